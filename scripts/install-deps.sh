@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vellamir needs to build, run and test, and
+# nothing that is already there. Safe to run any number of times.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake make pkg-config
+  libpng-dev qt6-base-dev libgl-dev
+  # a metric-compatible Tahoma for the window's fixed layout
+  fonts-wine
+  # tests and benchmarks
+  libgtest-dev libbenchmark-dev
+  # the end-to-end test of the desktop program: a virtual display, input and screenshots
+  xvfb xdotool x11-apps imagemagick
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$package")
+  fi
+done
+
+if ((${#missing[@]} == 0)); then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}" >&2
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+# No recommended packages: they would bring a session bus launcher that makes
+# every Qt program under X start buses that outlive it.
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,90 @@
+#include "batch_run.h"
+
+#include <chrono>
+#include <exception>
+
+#include "batch_options.h"
+#include "csv_report.h"
+#include "png_snapshot.h"
+#include "runtime/convert_error.h"
+#include "runtime/int_conversion.h"
+
+namespace vellamir::batch {
+
+namespace {
+
+constexpr int kSuccess = 0;
+constexpr int kSnapshotFailed = 1;
+constexpr int kUsageError = 2;
+
+std::uint64_t SeedFromClock() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+FixedInputs InputsOf(const BatchOptions& options) {
+  FixedInputs inputs;
+  inputs.probab = options.probab;
+  inputs.statProb = options.statProb;
+  inputs.death = options.death;
+  inputs.randomCells = options.randomCells;
+  inputs.aging = options.aging;
+  return inputs;
+}
+
+int Run(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  // Every field text is checked before anything runs or is written.
+  try {
+    for (const std::string* text : {&options.probab, &options.statProb, &options.death}) StrToInt(*text);
+  } catch (const EConvertError& error) {
+    err << ReportText(error) << '\n';
+    return kUsageError;
+  }
+
+  std::uint64_t seed = 0;
+  if (options.seed) {
+    seed = *options.seed;
+  } else {
+    seed = SeedFromClock();
+    err << "seed: " << seed << '\n';
+  }
+
+  const FixedInputs inputs = InputsOf(options);
+  CsvReport report(out);
+  SplitMixSeedSource seeds(seed);
+  GrowthModel model(options.lattice, inputs, report, seeds);
+
+  // The picture is only needed for a snapshot, and then only after the last
+  // step: painting is switched on at the end, which repaints every site.
+  model.SetPainting(false);
+  report.WriteHeader();
+  model.CreateCells();
+  for (std::uint64_t step = 0; step < options.steps; ++step) model.RunTimeStep();
+  out.flush();
+
+  if (options.snapshot) {
+    model.SetPainting(true);
+    if (const std::string problem = WritePng(model.Raster(), *options.snapshot); !problem.empty()) {
+      err << "vellamir-batch: cannot write snapshot '" << *options.snapshot << "': " << problem << '\n';
+      return kSnapshotFailed;
+    }
+  }
+  return kSuccess;
+}
+
+}  // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParseResult parsed = ParseBatchOptions(args);
+  if (std::holds_alternative<HelpRequested>(parsed)) {
+    out << BatchUsage();
+    return kSuccess;
+  }
+  if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+    err << "vellamir-batch: " << usage->message << " (see --help)\n";
+    return kUsageError;
+  }
+  return Run(std::get<BatchOptions>(parsed), out, err);
+}
+
+}  // namespace vellamir::batch

@@ -1,0 +1,22 @@
+// Writes each completed step as a CSV row: step,total,state2,state1.
+#pragma once
+
+#include <ostream>
+
+#include "model/step_report.h"
+
+namespace vellamir::batch {
+
+class CsvReport final : public StepReport {
+ public:
+  explicit CsvReport(std::ostream& out) : out_(out) {}
+
+  void WriteHeader() { out_ << "step,total,state2,state1\n"; }
+  void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
+  void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace vellamir::batch

@@ -1,0 +1,177 @@
+// The lattice of cells, its set-up, and the time step of the automaton.
+//
+// GUI-free: the desktop window, the batch runner, the tests and the
+// benchmarks all run this very class. It reads its fields through
+// ModelInputs, reports through StepReport, paints into its own raster and
+// takes every re-seed of its generator from a SeedSource.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/cell.h"
+#include "model/model_inputs.h"
+#include "model/raster_canvas.h"
+#include "model/step_report.h"
+#include "runtime/random_generator.h"
+#include "runtime/seed_source.h"
+
+namespace vellamir {
+
+struct LatticeSize {
+  std::int32_t cols = 0;
+  std::int32_t rows = 0;
+};
+
+class GrowthModel {
+ public:
+  // The step that brings TimeStep to this value ends a run; only steps
+  // before it are plotted.
+  static constexpr std::int32_t kRunLength = 300;
+  // The limit on sites per side that the front ends accept.
+  static constexpr std::int32_t kMaxSide = 4096;
+
+  // A lattice of `size` sites painted into a raster of rasterWidth x
+  // rasterHeight pixels (4 pixels a site, clipped at the raster's edge). The
+  // model keeps references to inputs, report and seeds: they must outlive it.
+  GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs, StepReport& report,
+              SeedSource& seeds);
+  // A lattice with a raster of exactly 4 pixels a site.
+  GrowthModel(LatticeSize size, const ModelInputs& inputs, StepReport& report, SeedSource& seeds);
+
+  GrowthModel(const GrowthModel&) = delete;
+  GrowthModel& operator=(const GrowthModel&) = delete;
+
+  // Sites for a drawing panel of width x height pixels: each side / 4,
+  // rounded half to even (404 gives 101, 402 gives 100, 406 gives 102).
+  static LatticeSize LatticeSizeForPanel(int width, int height);
+
+  // Euclidean distance of two pixel points, rounded half to even.
+  static std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  // The same, always through the extended square root rounded to a double.
+  static std::int32_t ExtendedDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+
+  // Creates every cell and runs the first set-up.
+  void CreateCells();
+
+  // Starts a new run: empties every site, gives each the growth probability
+  // of the probab field, plants the centre seed (and 21 random ones when
+  // asked), paints the lattice and restarts the chart. The probab text is
+  // checked first: when it does not convert, EConvertError is thrown and
+  // nothing has changed. TimeStep is left alone.
+  void SetupLattice();
+
+  // One time step: marking, ageing, growth and counting, segregation with
+  // painting, TimeStep + 1, and the report. All three field texts are checked
+  // first: when one does not convert, EConvertError is thrown and nothing has
+  // changed. Returns true when this step brought TimeStep to kRunLength.
+  bool RunTimeStep();
+
+  // Whether set-ups and steps paint the raster (on by default). A front end
+  // that shows no picture may turn it off; turning it on again repaints
+  // every site, which gives the very picture the skipped paints would have.
+  void SetPainting(bool on);
+  bool Painting() const { return painting_; }
+
+  std::int32_t ColCount() const { return cols_; }
+  std::int32_t RowCount() const { return rows_; }
+  std::int32_t TimeStep() const { return timeStep_; }
+  void SetTimeStep(std::int32_t value) { timeStep_ = value; }
+  StepCounts PreviousCounts() const { return {PrevTotal, PrevState2, PrevState1}; }
+
+  // Write access to a cell, for tests and tools that place states by hand.
+  TCell& Cells(std::int32_t x, std::int32_t y) {
+    codesStale_ = true;
+    return cells_[Index(x, y)];
+  }
+  const TCell& Cells(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
+  std::int32_t NeighbourFlags(std::int32_t x, std::int32_t y) const { return flags_[Index(x, y)]; }
+  const TCell& Centre() const { return Cells(centreX_, centreY_); }
+
+  const RasterCanvas& Raster() const { return canvas_; }
+  RandomGenerator& Generator() { return random_; }
+
+ private:
+  struct StepValues {
+    double pInit = 0.0;
+    double pState = 0.0;
+    double pReset = 0.0;
+    std::int32_t death = 0;
+    bool aging = false;
+  };
+
+  std::size_t Index(std::int32_t x, std::int32_t y) const {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(x);
+  }
+  void Reseed() { random_.SetSeed(seeds_.NextSeed()); }
+  // Paints a cell unless the raster already shows its grey: squares never
+  // overlap and nothing else paints the raster, so the picture is the same.
+  void Paint(std::size_t index) {
+    const TCell& cell = cells_[index];
+    const auto grey = static_cast<std::int16_t>(cell.GrayLevel & 0xFF);
+    if (painting_ && paintedGrey_[index] != grey) {
+      cell.Draw(canvas_);
+      paintedGrey_[index] = grey;
+    }
+  }
+  void PaintAll();
+  StepValues ReadStepValues() const;
+
+  // Each site's state as a neighbour code: 1 for state 1, 16 for state 2, so
+  // that one sum over a neighbourhood yields both counts. Kept beside the
+  // cells because the passes read eight or nine neighbours per site, and
+  // these bytes stay in the fastest cache where the cells do not.
+  static std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
+  void SetSiteState(std::size_t index, std::int32_t state) {
+    cells_[index].SetState(state);
+    codes_[index] = CodeOf(state);
+  }
+  void ReadCodesFromCells();
+  // The sum of the codes of the eight neighbours of (x, y), wrapping around
+  // the torus. Inline, so that the passes keep the row arithmetic out of
+  // their inner loops.
+  int NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
+    const std::size_t left = At(x == 0 ? cols_ - 1 : x - 1);
+    const std::size_t right = At(x == cols_ - 1 ? 0 : x + 1);
+    const std::size_t column = At(x);
+    const std::uint8_t* above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
+    const std::uint8_t* line = &codes_[Index(0, y)];
+    const std::uint8_t* below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
+    return above[left] + above[column] + above[right] + line[left] + line[right] + below[left] + below[column] +
+           below[right];
+  }
+  static std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
+
+  void MarkNeighbourhood(std::int32_t x, std::int32_t y);
+  void ApplyAgeing(std::size_t index, const StepValues& values);
+  void TryGrowth(std::size_t index, const StepValues& values);
+  StepCounts AgeGrowAndCount(const StepValues& values);
+  void CountNeighbours(std::int32_t x, std::int32_t y);
+  void SegregateAndPaint();
+  void ShowStatistics(const StepCounts& counts);
+
+  const ModelInputs& inputs_;
+  StepReport& report_;
+  SeedSource& seeds_;
+  RandomGenerator random_;
+
+  std::int32_t cols_;
+  std::int32_t rows_;
+  std::int32_t centreX_;
+  std::int32_t centreY_;
+
+  std::vector<TCell> cells_;  // site (x, y) at y * cols + x
+  std::vector<std::int32_t> flags_;
+  std::vector<std::uint8_t> codes_;
+  bool codesStale_ = false;
+  std::vector<std::int16_t> paintedGrey_;  // -1: not painted yet
+  RasterCanvas canvas_;
+  bool painting_ = true;
+
+  std::int32_t timeStep_ = 0;
+  std::int32_t PrevTotal = 0;
+  std::int32_t PrevState2 = 0;
+  std::int32_t PrevState1 = 0;
+};
+
+}  // namespace vellamir

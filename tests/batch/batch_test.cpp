@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_run.h"
+
+namespace vellamir::batch {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Batch, WritesAHeaderAndOneRowPerStep) {
+  const Result r = RunCli({"--seed", "7", "--steps", "4"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  const auto lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[0], "step,total,state2,state1");
+  EXPECT_EQ(lines[1].substr(0, 4), "1,9,");  // certain growth: the 8 neighbours
+  EXPECT_EQ(lines[4].substr(0, 5), "4,81,");
+  EXPECT_EQ(RunCli({"--seed", "7", "--steps", "0"}).out, "step,total,state2,state1\n");
+}
+
+TEST(Batch, StepsPastThreeHundredAreWrittenToo) {
+  const auto lines = Lines(RunCli({"--seed", "1", "--steps", "302", "--lattice", "9x9"}).out);
+  ASSERT_EQ(lines.size(), 303U);
+  EXPECT_EQ(lines.back(), "302,81,0,81");
+}
+
+TEST(Batch, SeededRunsRepeatByteForByte) {
+  const std::vector<std::string> args = {
+      "--seed", "18446744073709551615", "--probab", "60", "--random-cells", "--aging", "--death", "12"};
+  const Result first = RunCli(args);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(RunCli(args).out, first.out);
+  auto other = args;
+  other[1] = "18446744073709551614";
+  EXPECT_NE(RunCli(other).out, first.out);
+}
+
+TEST(Batch, ARunWithoutSeedReportsTheSeedItTook) {
+  const Result r = RunCli({"--steps", "20", "--probab", "55"});
+  ASSERT_EQ(r.status, 0);
+  ASSERT_TRUE(r.err.starts_with("seed: ")) << r.err;
+  const std::string seed = r.err.substr(6, r.err.size() - 7);
+  EXPECT_EQ(RunCli({"--steps", "20", "--probab", "55", "--seed", seed}).out, r.out);
+}
+
+// The output of fixed runs, kept under version control: any change to the
+// model's arithmetic, draw order or seeding shows up here.
+struct GoldenCase {
+  std::string file;
+  std::vector<std::string> args;
+};
+
+class BatchGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(BatchGolden, MatchesTheRecordedOutput) {
+  const Result r = RunCli(GetParam().args);
+  ASSERT_EQ(r.status, 0);
+  const std::string expected = ReadFile(std::filesystem::path(VELLAMIR_GOLDEN_DIR) / GetParam().file);
+  ASSERT_FALSE(expected.empty()) << "missing golden file " << GetParam().file;
+  EXPECT_TRUE(r.out == expected) << "output differs from " << GetParam().file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchGolden,
+                         ::testing::Values(GoldenCase{"defaults_seed42.csv", {"--seed", "42"}},
+                                           GoldenCase{"probab60_seed2026.csv", {"--seed", "2026", "--probab", "60"}},
+                                           GoldenCase{
+                                               "aging_random_seed9.csv",
+                                               {"--seed", "9", "--probab", "35", "--statprob", "$32", "--death", "25",
+                                                "--random-cells", "--aging", "--steps", "320", "--lattice", "61x45"}}));
+
+struct ErrorCase {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+class BatchErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BatchErrors, FailWithStatusTwoAndNothingOnStdout) {
+  const Result r = RunCli(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchErrors,
+    ::testing::Values(ErrorCase{{"--probab", "abc"}, "'abc' ist kein g\xC3\xBCltiger Integerwert.\n"},
+                      ErrorCase{{"--statprob", ""}, "'' ist kein g\xC3\xBCltiger Integerwert."},
+                      ErrorCase{{"--death", "30 ", "--seed", "1"}, "'30 '"},
+                      ErrorCase{{"--death", "x", "--probab", "y"}, "'y'"},  // probab is checked first
+                      ErrorCase{{"--frobnicate"}, "unknown option '--frobnicate'"},
+                      ErrorCase{{"--steps"}, "needs a value"}, ErrorCase{{"--steps", "-1"}, "invalid value"},
+                      ErrorCase{{"--steps", "1e3"}, "invalid value"},
+                      ErrorCase{{"--seed", "18446744073709551616"}, "invalid"}, ErrorCase{{"--seed", "+5"}, "invalid"},
+                      ErrorCase{{"--lattice", "0x10"}, "invalid"}, ErrorCase{{"--lattice", "4097x1"}, "invalid"},
+                      ErrorCase{{"--lattice", "10"}, "invalid"}, ErrorCase{{"--lattice", "10x"}, "invalid"},
+                      ErrorCase{{"--aging=yes"}, "unknown option"}, ErrorCase{{"stray"}, "unknown option 'stray'"}));
+
+TEST(Batch, HelpGoesToStdout) {
+  const Result r = RunCli({"--steps", "3", "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out.starts_with("Usage: vellamir-batch")) << r.out;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Batch, AcceptsValuesAfterAnEqualsSignAndTheLatticeLimits) {
+  EXPECT_EQ(RunCli({"--seed=3", "--steps=2", "--lattice=4096x1"}).status, 0);
+  EXPECT_EQ(Lines(RunCli({"--seed", "3", "--steps", "1", "--lattice", "1x1"}).out).back(), "1,1,0,1");
+}
+
+TEST(Batch, SnapshotIsThePictureOfTheLastStep) {
+  const auto path = std::filesystem::temp_directory_path() / "vellamir_batch_snapshot_test.png";
+  std::filesystem::remove(path);
+  ASSERT_EQ(RunCli({"--seed", "5", "--steps", "0", "--snapshot", path.string()}).status, 0);
+
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_NE(png_image_begin_read_from_file(&image, path.string().c_str()), 0);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
+  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
+  EXPECT_EQ(image.width, 404U);
+  EXPECT_EQ(image.height, 404U);
+  const auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(3 * (y * 404 + x))]; };
+  EXPECT_EQ(at(202, 202), 255);  // the white centre seed
+  EXPECT_EQ(at(10, 10), 0);
+  std::filesystem::remove(path);
+
+  const Result failed = RunCli({"--seed", "5", "--steps", "1", "--snapshot", "/nonexistent-dir/x.png"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_NE(failed.err.find("cannot write snapshot"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vellamir::batch
