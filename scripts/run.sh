@@ -3,4 +3,4 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh"
-exec "$root/build/src/batch/vellamir-batch" "$@"
+exec "$root/build/src/app/vellamir" "$@"

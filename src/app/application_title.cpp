@@ -1,0 +1,14 @@
+#include "application_title.h"
+
+#include <QFileInfo>
+
+namespace vellamir::app {
+
+QString ApplicationTitle(const QString& programPath) {
+  QString name = QFileInfo(programPath).fileName();
+  if (const auto dot = name.indexOf(u'.'); dot >= 0) name.truncate(dot);
+  if (name.isEmpty()) return name;
+  return name.left(1) + name.mid(1).toLower();
+}
+
+}  // namespace vellamir::app

@@ -1,0 +1,273 @@
+#include "t_form1.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QScrollArea>
+
+#include "application_title.h"
+#include "runtime/convert_error.h"
+#include "runtime/wrapping.h"
+#include "window_font.h"
+
+namespace vellamir::app {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
+                  Qt::Alignment alignment) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(alignment | Qt::AlignVCenter);
+  QRect box = geometry;
+  // A label sizes itself to its text; a right-aligned one keeps its right edge.
+  const int needed = label->sizeHint().width();
+  if (needed > box.width()) {
+    if (alignment & Qt::AlignRight) {
+      box.setLeft(box.right() + 1 - needed);
+    } else {
+      box.setWidth(needed);
+    }
+  }
+  label->setGeometry(box);
+  return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+  auto* edit = new QLineEdit(text, parent);
+  edit->setObjectName(QString::fromLatin1(name));
+  edit->setGeometry(geometry);
+  edit->setTextMargins(0, 0, 0, 0);
+  return edit;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+  auto* button = new QPushButton(text, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(geometry);
+  return button;
+}
+
+QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+  auto* box = new QCheckBox(text, parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setGeometry(geometry);
+  return box;
+}
+
+}  // namespace
+
+TForm1::TForm1(SeedSource* seeds, QWidget* parent) : QMainWindow(parent), seeds_(seeds ? seeds : &clock_) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Vellamir"));
+  setFont(TahomaFont(10));
+
+  // The controls keep fixed positions; a window smaller than them scrolls.
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(false);
+  auto* content = new QWidget;
+  content->setFixedSize(ContentSize());
+  CreateControls(content);
+  scroll->setWidget(content);
+  setCentralWidget(scroll);
+  resize(ContentSize());
+
+  SetTabOrder();
+  SetAccessibleNames();
+  FormCreate();
+  B_setup->setFocus();
+}
+
+TForm1::~TForm1() { FormDestroy(); }
+
+void TForm1::CreateControls(QWidget* content) {
+  lbl_Steps = MakeLabel(content, "lbl_Steps", QStringLiteral("lbl_Steps"), {670, 80, 39, 12}, Qt::AlignLeft);
+  lbl_timesteps = MakeLabel(content, "lbl_timesteps", QStringLiteral("Timesteps:"), {616, 80, 47, 12}, Qt::AlignRight);
+  Lbl_Prob = MakeLabel(content, "Lbl_Prob", QStringLiteral("Probability in % :"), {440, 52, 79, 12}, Qt::AlignRight);
+  Lbl_death = MakeLabel(content, "Lbl_death", QStringLiteral("die with age :"), {458, 76, 61, 12}, Qt::AlignRight);
+  Lbl_statProb = MakeLabel(content, "Lbl_statProb", QStringLiteral("State 1/2 Probability in % :"), {616, 52, 121, 12},
+                           Qt::AlignLeft);
+
+  ZeichenPanel = new QFrame(content);
+  ZeichenPanel->setObjectName(QStringLiteral("ZeichenPanel"));
+  ZeichenPanel->setGeometry(8, 9, 404, 404);
+  ZeichenPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  ZeichenPanel->setLineWidth(2);
+  // The picture is clipped to the panel's inner area.
+  imageViewport_ = new QWidget(ZeichenPanel);
+  imageViewport_->setGeometry(ZeichenPanel->contentsRect());
+
+  B_setup = MakeButton(content, "B_setup", QStringLiteral("new Setup"), {526, 8, 75, 25});
+  B_stop = MakeButton(content, "B_stop", QStringLiteral("start / stop"), {444, 8, 75, 25});
+  Chart1 = new TLineChart(content);
+  Chart1->setObjectName(QStringLiteral("Chart1"));
+  Chart1->setGeometry(416, 112, 369, 320);
+  E_probab = MakeEdit(content, "E_probab", QStringLiteral("100"), {526, 48, 27, 20});
+  Cb_rnd = MakeCheckBox(content, "Cb_rnd", QStringLiteral("random distributed cells"), {616, 8, 129, 17});
+  E_death = MakeEdit(content, "E_death", QStringLiteral("30"), {526, 72, 27, 20});
+  E_statProb = MakeEdit(content, "E_statProb", QStringLiteral("60"), {742, 48, 27, 20});
+  Cb_aging = MakeCheckBox(content, "Cb_aging", QStringLiteral("activate aging"), {616, 24, 129, 17});
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setTimerType(Qt::PreciseTimer);
+  Timer1->setInterval(1);
+  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+  Timer1->start();  // enabled from creation; events come only from the event loop
+
+  connect(B_setup, &QPushButton::clicked, this, &TForm1::B_setupClick);
+  connect(B_stop, &QPushButton::clicked, this, &TForm1::B_stopClick);
+
+  for (QLabel* label : {lbl_Steps, lbl_timesteps, Lbl_Prob, Lbl_death, Lbl_statProb}) {
+    label->setFocusPolicy(Qt::NoFocus);
+  }
+  ZeichenPanel->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* control : {static_cast<QWidget*>(B_setup), static_cast<QWidget*>(B_stop), static_cast<QWidget*>(Cb_rnd),
+                           static_cast<QWidget*>(Cb_aging)}) {
+    control->installEventFilter(this);
+  }
+}
+
+void TForm1::SetTabOrder() {
+  QWidget* order[] = {B_setup, B_stop, E_probab, Cb_rnd, E_death, E_statProb, Cb_aging};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::SetAccessibleNames() {
+  Lbl_Prob->setBuddy(E_probab);
+  Lbl_death->setBuddy(E_death);
+  Lbl_statProb->setBuddy(E_statProb);
+  lbl_timesteps->setBuddy(lbl_Steps);
+  E_probab->setAccessibleName(QStringLiteral("Probability in %"));
+  E_death->setAccessibleName(QStringLiteral("die with age"));
+  E_statProb->setAccessibleName(QStringLiteral("State 1/2 Probability in %"));
+  lbl_Steps->setAccessibleName(QStringLiteral("Timesteps"));
+  ZeichenPanel->setAccessibleName(QStringLiteral("lattice"));
+  Chart1->setAccessibleName(QStringLiteral("population chart"));
+  Chart1->setAccessibleDescription(Chart1->Caption().trimmed());
+}
+
+void TForm1::FormCreate() {
+  const LatticeSize size = GrowthModel::LatticeSizeForPanel(ZeichenPanel->width(), ZeichenPanel->height());
+  const ModelInputs& inputs = *this;
+  StepReport& report = *this;
+  model_ = std::make_unique<GrowthModel>(size, ZeichenPanel->width(), ZeichenPanel->height(), inputs, report, *seeds_);
+  CreateDrawImage();
+  model_->CreateCells();
+  // Widgets paint double-buffered already: the panel never flickers.
+  model_->SetTimeStep(0);
+
+  Chart1->Scale1X().SetRangeLow(0.0);
+  Chart1->Scale1X().SetRangeHigh(300.0);
+  Chart1->Scale1Y().SetRangeLow(0.0);
+  Chart1->Scale1Y().SetRangeHigh(static_cast<double>(WrapAdd(WrapMul(size.cols, size.rows), 100)));
+  Chart1->ScalesChanged();
+  Chart1->Redisplay();
+}
+
+void TForm1::CreateDrawImage() {
+  DrawImage = new TImage(model_->Raster(), imageViewport_);
+  DrawImage->setObjectName(QStringLiteral("DrawImage"));
+  DrawImage->setAccessibleName(QStringLiteral("lattice picture"));
+  DrawImage->setGeometry(0, 0, ZeichenPanel->width(), ZeichenPanel->height());
+}
+
+void TForm1::FormDestroy() {
+  Timer1->stop();
+  delete DrawImage;
+  DrawImage = nullptr;
+  delete ZeichenPanel;
+  ZeichenPanel = nullptr;
+}
+
+void TForm1::Timer1Timer() {
+  // The error report's own event loop keeps delivering timer events.
+  if (reportOpen_) return;
+  try {
+    if (model_->RunTimeStep()) Timer1->stop();
+  } catch (const std::exception& error) {
+    // Pause, so that the user can correct the field before the next step.
+    Timer1->stop();
+    DrawImage->update();
+    ShowErrorReport(error);
+    return;
+  }
+  DrawImage->update();
+  emit StepDone();
+}
+
+void TForm1::B_setupClick() {
+  // A set-up whose growth probability does not convert changes nothing.
+  try {
+    model_->SetupLattice();
+  } catch (const std::exception& error) {
+    ShowErrorReport(error);
+    return;
+  }
+  model_->SetTimeStep(0);
+  DrawImage->update();
+  if (!Timer1->isActive()) Timer1->start();
+}
+
+void TForm1::B_stopClick() {
+  if (Timer1->isActive()) {
+    Timer1->stop();
+  } else {
+    Timer1->start();
+  }
+}
+
+void TForm1::ShowErrorReport(const std::exception& error) {
+  if (reportOpen_) return;
+  reportOpen_ = true;
+  QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                  QString::fromStdString(ReportText(error)), QMessageBox::Ok, this);
+  // What the user typed is shown as it stands, never interpreted as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+  reportOpen_ = false;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+        button->click();
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+std::string TForm1::ProbabText() const { return E_probab->text().toStdString(); }
+std::string TForm1::StatProbText() const { return E_statProb->text().toStdString(); }
+std::string TForm1::DeathText() const { return E_death->text().toStdString(); }
+bool TForm1::RandomCells() const { return Cb_rnd->isChecked(); }
+bool TForm1::Aging() const { return Cb_aging->isChecked(); }
+
+void TForm1::RestartChart() {
+  Chart1->Clear();
+  Chart1->MoveTo(0.0, 0.0);
+}
+
+void TForm1::StepCompleted(std::int32_t timeStep, const StepCounts&) {
+  lbl_Steps->setText(QString::number(timeStep));
+  lbl_Steps->adjustSize();  // the left edge stays
+}
+
+void TForm1::PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) {
+  const double from = static_cast<double>(timeStep) - 1.0;
+  const double to = static_cast<double>(timeStep);
+  Chart1->SelectLayer(1);
+  Chart1->SetDataColor(clRed);
+  Chart1->Line(from, previous.total, to, current.total);
+  Chart1->SetDataColor(clGreen);
+  Chart1->Line(from, previous.state2, to, current.state2);
+  Chart1->SetDataColor(clBlue);
+  Chart1->Line(from, previous.state1, to, current.state1);
+}
+
+}  // namespace vellamir::app

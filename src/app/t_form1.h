@@ -1,0 +1,97 @@
+// Form1, the main window: the lattice picture, the fields and boxes the model
+// reads, the two buttons, the step label, the population chart and the step
+// timer. It owns the growth model and binds its controls to the model's
+// inputs and report; every rule of the model lives in the core.
+#pragma once
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+#include <memory>
+
+#include "model/growth_model.h"
+#include "runtime/seed_source.h"
+#include "t_image.h"
+#include "t_line_chart.h"
+
+namespace vellamir::app {
+
+class TForm1 final : public QMainWindow, private ModelInputs, private StepReport {
+  Q_OBJECT
+
+ public:
+  // Builds the window and its controls and runs FormCreate. `seeds` replaces
+  // the clock as the source of the generator's seeds (tests); the window
+  // keeps the reference.
+  explicit TForm1(SeedSource* seeds = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The controls, under their form names.
+  QFrame* ZeichenPanel = nullptr;
+  QTimer* Timer1 = nullptr;
+  QLabel* lbl_Steps = nullptr;
+  QPushButton* B_setup = nullptr;
+  QLabel* lbl_timesteps = nullptr;
+  QPushButton* B_stop = nullptr;
+  TLineChart* Chart1 = nullptr;
+  QLineEdit* E_probab = nullptr;
+  QLabel* Lbl_Prob = nullptr;
+  QCheckBox* Cb_rnd = nullptr;
+  QLabel* Lbl_death = nullptr;
+  QLineEdit* E_death = nullptr;
+  QLabel* Lbl_statProb = nullptr;
+  QLineEdit* E_statProb = nullptr;
+  QCheckBox* Cb_aging = nullptr;
+  TImage* DrawImage = nullptr;
+
+  const GrowthModel& Model() const { return *model_; }
+  bool ErrorReportOpen() const { return reportOpen_; }
+  // The size of the fixed layout, the farthest control's right and bottom edges.
+  static QSize ContentSize() { return {785, 432}; }
+
+ public slots:
+  void Timer1Timer();
+  void B_setupClick();
+  void B_stopClick();
+
+ signals:
+  // After the picture and label of a step are updated (for tests and benchmarks).
+  void StepDone();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateControls(QWidget* content);
+  void SetTabOrder();
+  void SetAccessibleNames();
+  void FormCreate();
+  void FormDestroy();
+  void CreateDrawImage();
+  void ShowErrorReport(const std::exception& error);
+
+  // ModelInputs: the controls are read when the model needs them.
+  std::string ProbabText() const override;
+  std::string StatProbText() const override;
+  std::string DeathText() const override;
+  bool RandomCells() const override;
+  bool Aging() const override;
+
+  // StepReport: the step label and the chart.
+  void RestartChart() override;
+  void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
+  void PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) override;
+
+  ClockSeedSource clock_;
+  SeedSource* seeds_;
+  std::unique_ptr<GrowthModel> model_;
+  QWidget* imageViewport_ = nullptr;
+  bool reportOpen_ = false;
+};
+
+}  // namespace vellamir::app

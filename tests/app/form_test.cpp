@@ -1,0 +1,225 @@
+// The main window: start-up, the run, the buttons and the error report.
+#include <QApplication>
+#include <QMessageBox>
+#include <QtTest>
+#include <functional>
+
+#include "application_title.h"
+#include "runtime/seed_source.h"
+#include "t_form1.h"
+#include "window_font.h"
+
+using vellamir::app::TForm1;
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+// What an error report showed, read and closed from inside its event loop.
+struct ReportSeen {
+  int boxes = 0;
+  QString title;
+  QString text;
+  Qt::TextFormat format = Qt::AutoText;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+  bool stepRanWhileOpen = false;
+};
+
+// Arms a check that runs as soon as a report is open: it waits a while with
+// the step timer delivering events, records what it sees and presses OK.
+void CloseNextReport(TForm1& form, ReportSeen& seen) {
+  auto* poll = new QTimer(&form);
+  QObject::connect(poll, &QTimer::timeout, &form, [&form, &seen, poll] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    poll->stop();
+    poll->deleteLater();
+    const int stepBefore = form.Model().TimeStep();
+    QTest::qWait(60);
+    seen.stepRanWhileOpen = form.Model().TimeStep() != stepBefore;
+    seen.boxes = static_cast<int>(form.findChildren<QMessageBox*>().size());
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.format = box->textFormat();
+    seen.icon = box->icon();
+    seen.buttons = static_cast<int>(box->buttons().size());
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll->start(2);
+}
+
+QImage Picture(const TForm1& form) { return form.DrawImage->Picture().copy(); }
+
+}  // namespace
+
+class FormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { vellamir::app::RegisterTahoma(); }
+
+  void startsWithTheCentreSeedAndARunningTimer() {
+    TForm1 form;
+    QCOMPARE(form.lbl_Steps->text(), QStringLiteral("lbl_Steps"));
+    QCOMPARE(form.Model().ColCount(), 101);
+    QCOMPARE(form.Model().TimeStep(), 0);
+    QCOMPARE(form.DrawImage->Picture().size(), QSize(404, 404));
+    QCOMPARE(form.DrawImage->Picture().pixel(202, 202), kWhite);
+    QCOMPARE(form.DrawImage->Picture().pixel(199, 202), kBlack);
+    QCOMPARE(form.Chart1->Elements().Count(), 1U);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Timer1->interval(), 1);
+    QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
+    QCOMPARE(form.focusWidget(), form.B_setup);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Vellamir"));
+    QCOMPARE(form.Chart1->geometry(), QRect(416, 112, 369, 320));
+    QCOMPARE(form.ZeichenPanel->contentsRect(), QRect(2, 2, 400, 400));
+  }
+
+  void tabOrderAndAccessibleNames() {
+    TForm1 form;
+    QList<QWidget*> order;
+    QWidget* w = form.B_setup;
+    for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
+      while (w->focusPolicy() == Qt::NoFocus || !w->isEnabled()) w = w->nextInFocusChain();
+      order << w;
+    }
+    QCOMPARE(order, (QList<QWidget*>{form.B_setup, form.B_stop, form.E_probab, form.Cb_rnd, form.E_death,
+                                     form.E_statProb, form.Cb_aging}));
+    QCOMPARE(form.Lbl_Prob->buddy(), form.E_probab);
+    QCOMPARE(form.E_statProb->accessibleName(), QStringLiteral("State 1/2 Probability in %"));
+    QCOMPARE(form.lbl_Steps->accessibleName(), QStringLiteral("Timesteps"));
+    QCOMPARE(form.ZeichenPanel->accessibleName(), QStringLiteral("lattice"));
+  }
+
+  void runsToTheAutomaticStopAtThreeHundred() {
+    TForm1 form;
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(form.Model().TimeStep(), 300, 30000);
+    QTest::qWait(20);
+    QCOMPARE(form.Model().TimeStep(), 300);
+    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(form.lbl_Steps->text(), QStringLiteral("300"));
+    QCOMPARE(form.Chart1->Elements().Count(), 898U);
+  }
+
+  void startStopPausesResumesAndRunsPastThreeHundred() {
+    TForm1 form;
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 5, 10000);
+    form.B_stop->click();
+    QVERIFY(!form.Timer1->isActive());
+    const int paused = form.Model().TimeStep();
+    QTest::qWait(50);
+    QCOMPARE(form.Model().TimeStep(), paused);
+    QTest::keyClick(form.B_stop, Qt::Key_Space);  // the keyboard works the buttons too
+    QVERIFY(form.Timer1->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > paused, 10000);
+
+    QTRY_COMPARE_WITH_TIMEOUT(form.Timer1->isActive(), false, 30000);
+    QCOMPARE(form.Model().TimeStep(), 300);
+    QTest::keyClick(form.B_stop, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 320, 10000);
+    QVERIFY(form.Timer1->isActive());
+    QCOMPARE(form.Chart1->Elements().Count(), 898U);
+    form.B_stop->click();
+    QCOMPARE(form.lbl_Steps->text(), QString::number(form.Model().TimeStep()));
+  }
+
+  void newSetupMidRunStartsAfresh() {
+    TForm1 form;
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 30, 10000);
+    form.B_stop->click();
+    const QString label = form.lbl_Steps->text();
+    form.B_setup->click();
+    QCOMPARE(form.Model().TimeStep(), 0);
+    QVERIFY(form.Timer1->isActive());  // "new Setup" also starts a stopped run
+    QCOMPARE(form.Chart1->Elements().Count(), 1U);
+    QCOMPARE(form.lbl_Steps->text(), label);  // the label keeps the old number until step 1
+    QCOMPARE(form.DrawImage->Picture().pixel(202, 202), kWhite);
+    QCOMPARE(form.DrawImage->Picture().pixel(198, 202), kBlack);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, 10000);
+    form.B_stop->click();
+    QCOMPARE(form.lbl_Steps->text(), QString::number(form.Model().TimeStep()));
+  }
+
+  void badFieldInSetupIsReportedAndChangesNothing() {
+    TForm1 form;
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 10, 10000);
+    form.B_stop->click();
+    const int step = form.Model().TimeStep();
+    const QImage picture = Picture(form);
+    const std::size_t elements = form.Chart1->Elements().Count();
+
+    form.E_probab->setText(QStringLiteral("abc"));
+    ReportSeen seen;
+    CloseNextReport(form, seen);
+    form.B_setup->click();
+
+    QCOMPARE(seen.text, QStringLiteral("'abc' ist kein g\u00fcltiger Integerwert."));
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QCOMPARE(seen.title, vellamir::app::ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(form.Model().TimeStep(), step);
+    QCOMPARE(Picture(form), picture);
+    QCOMPARE(form.Chart1->Elements().Count(), elements);
+    QVERIFY(!form.Timer1->isActive());
+    QVERIFY(!form.ErrorReportOpen());
+  }
+
+  void badFieldInAStepIsReportedOnceAndPausesTheRun() {
+    vellamir::SplitMixSeedSource seeds(5);
+    TForm1 form(&seeds);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 3, 10000);
+    form.E_death->setText(QString());
+    ReportSeen seen;
+    CloseNextReport(form, seen);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), 10000);
+    QCOMPARE(seen.text, QStringLiteral("'' ist kein g\u00fcltiger Integerwert."));
+    QCOMPARE(seen.boxes, 1);
+    QVERIFY(!seen.stepRanWhileOpen);
+    QVERIFY(!form.Timer1->isActive());  // paused, so the user can correct the field
+    const int step = form.Model().TimeStep();
+    QTest::qWait(30);
+    QCOMPARE(form.Model().TimeStep(), step);
+
+    form.E_death->setText(QStringLiteral("30"));
+    form.B_stop->click();
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > step, 10000);
+  }
+
+  void reportShowsMarkupAsPlainText() {
+    TForm1 form;
+    form.B_stop->click();
+    form.E_statProb->setText(QStringLiteral("<b>x</b><img src=\"y\">"));
+    ReportSeen seen;
+    CloseNextReport(form, seen);
+    form.B_stop->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), 10000);
+    QCOMPARE(seen.text, QStringLiteral("'<b>x</b><img src=\"y\">' ist kein g\u00fcltiger Integerwert."));
+    QCOMPARE(seen.format, Qt::PlainText);
+  }
+
+  void applicationTitleFollowsTheProgramFile_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain") << "/usr/bin/vellamir"
+                           << "vellamir";
+    QTest::newRow("capitals") << "C:/Programs/VELLAMIR.EXE"
+                              << "Vellamir";
+    QTest::newRow("dots") << "/opt/my.prog.exe"
+                          << "my";
+    QTest::newRow("umlaut") << "/x/\u00dcBER"
+                            << "\u00dcber";
+  }
+
+  void applicationTitleFollowsTheProgramFile() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(vellamir::app::ApplicationTitle(path), title);
+  }
+};
+
+QTEST_MAIN(FormTest)
+#include "form_test.moc"
