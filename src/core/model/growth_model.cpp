@@ -1,5 +1,6 @@
 #include "model/growth_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -143,9 +144,7 @@ bool GrowthModel::RunTimeStep() {
   const StepValues values = ReadStepValues();
   Reseed();
   ReadCodesFromCells();
-  for (std::int32_t y = 0; y < rows_; ++y) {
-    for (std::int32_t x = 0; x < cols_; ++x) MarkNeighbourhood(x, y);
-  }
+  for (std::int32_t y = 0; y < rows_; ++y) MarkRow(y);
   const StepCounts counts = AgeGrowAndCount(values);
   SegregateAndPaint();
   timeStep_ = WrapAdd(timeStep_, 1);
@@ -158,6 +157,22 @@ void GrowthModel::ReadCodesFromCells() {
   if (!codesStale_) return;
   codesStale_ = false;
   for (std::size_t i = 0; i < cells_.size(); ++i) codes_[i] = CodeOf(cells_[i].State());
+}
+
+void GrowthModel::MarkRow(std::int32_t y) {
+  // The edge sites wrap around; the interior needs no wrapping, and its loop
+  // is written so that the compiler can mark many sites at once.
+  MarkNeighbourhood(0, y);
+  if (cols_ == 1) return;
+  const auto [above, line, below] = RowsAround(y);
+  std::int32_t* __restrict flags = &flags_[Index(0, y)];
+  const std::size_t end = At(cols_) - 1;
+  for (std::size_t x = 1; x < end; ++x) {
+    const unsigned occupied =
+        above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] | below[x - 1] | below[x] | below[x + 1];
+    flags[x] = occupied != 0 ? 1 : 0;
+  }
+  MarkNeighbourhood(cols_ - 1, y);
 }
 
 void GrowthModel::MarkNeighbourhood(std::int32_t x, std::int32_t y) {
@@ -202,45 +217,56 @@ StepCounts GrowthModel::AgeGrowAndCount(const StepValues& values) {
   // the flags fixed before ageing, so ageing site i right before its growth
   // decision gives exactly what two whole passes would.
   StepCounts counts;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
+  const std::size_t sites = cells_.size();
+  for (std::size_t i = 0; i < sites; ++i) {
     if (values.aging) ApplyAgeing(i, values);
     if (flags_[i] == 1 && codes_[i] == 0) TryGrowth(i, values);
-    flags_[i] = 0;
-    const std::uint8_t code = codes_[i];
-    counts.total += code != 0 ? 1 : 0;
-    counts.state2 += code == 16 ? 1 : 0;
-    counts.state1 += code == 1 ? 1 : 0;
+    const std::uint8_t code = codes_[i];  // 1 for state 1, 16 for state 2
+    counts.state1 += code & 0x01;
+    counts.state2 += code >> 4;
   }
+  counts.total = counts.state1 + counts.state2;
+  std::fill(flags_.begin(), flags_.end(), 0);  // every flag is 0 between steps
   return counts;
 }
 
-void GrowthModel::CountNeighbours(std::int32_t x, std::int32_t y) {
-  TCell& c = Cells(x, y);
-  const int sum = NeighbourCodeSum(x, y);
+void GrowthModel::CountNeighbours(TCell& c, const NeighbourRows& rows, std::size_t left, std::size_t x,
+                                  std::size_t right) {
+  const int sum = rows.above[left] + rows.above[x] + rows.above[right] + rows.line[left] + rows.line[right] +
+                  rows.below[left] + rows.below[x] + rows.below[right];
   c.CountState1 += sum & 0x0F;
   c.CountState2 += sum >> 4;
 }
 
+void GrowthModel::SegregateSite(std::size_t index, const NeighbourRows& rows, std::size_t left, std::size_t x,
+                                std::size_t right) {
+  TCell& c = cells_[index];
+  c.CountState2 = 0;
+  c.CountState1 = 0;
+  CountNeighbours(c, rows, left, x, right);
+  if (c.State() > 0) {
+    if (c.CountState2 > 4) {
+      SetSiteState(index, 2);
+    } else if (c.CountState1 > 4) {
+      SetSiteState(index, 1);
+    }
+  }
+  c.GrayLevel = WrapMul(WrapSub(127, WrapMul(2, c.Age)), c.State());
+  Paint(index);
+}
+
 void GrowthModel::SegregateAndPaint() {
   // In place and in scan order: a site sees the new states of the
-  // neighbours already visited in this pass.
+  // neighbours already visited in this pass, as the codes change with them.
+  // The first and last sites of a row wrap around; the others need not.
+  const std::size_t last = At(cols_) - 1;
   for (std::int32_t y = 0; y < rows_; ++y) {
-    for (std::int32_t x = 0; x < cols_; ++x) {
-      const std::size_t i = Index(x, y);
-      TCell& c = cells_[i];
-      c.CountState2 = 0;
-      c.CountState1 = 0;
-      CountNeighbours(x, y);
-      if (c.State() > 0) {
-        if (c.CountState2 > 4) {
-          SetSiteState(i, 2);
-        } else if (c.CountState1 > 4) {
-          SetSiteState(i, 1);
-        }
-      }
-      c.GrayLevel = WrapMul(WrapSub(127, WrapMul(2, c.Age)), c.State());
-      Paint(i);
-    }
+    const NeighbourRows rows = RowsAround(y);
+    const std::size_t first = Index(0, y);
+    SegregateSite(first, rows, last, 0, last == 0 ? 0 : 1);
+    if (last == 0) continue;
+    for (std::size_t x = 1; x < last; ++x) SegregateSite(first + x, rows, x - 1, x, x + 1);
+    SegregateSite(first + last, rows, last - 1, last, 0);
   }
 }
 

@@ -1,0 +1,144 @@
+// Costs of the desktop program on Qt's offscreen platform: one timer
+// handler with its repaints, a full chart repaint, a whole run through the
+// event loop against the bare timer, start-up to the first frame, and the
+// peak memory of a run.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QTimer>
+#include <fstream>
+#include <string>
+
+#include "t_form1.h"
+#include "window_font.h"
+
+namespace vellamir::app {
+namespace {
+
+// Kilobytes of the process's peak resident memory.
+double PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+  }
+  return 0.0;
+}
+
+void BM_TimerHandler(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  form.Timer1->stop();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    if (form.Model().TimeStep() >= 299) {
+      state.PauseTiming();
+      form.B_setupClick();
+      form.Timer1->stop();
+      QCoreApplication::processEvents();
+      state.ResumeTiming();
+    }
+    form.Timer1Timer();
+    QCoreApplication::processEvents();  // the repaints the step asked for
+  }
+}
+BENCHMARK(BM_TimerHandler)->Unit(benchmark::kMicrosecond);
+
+void BM_ChartFullRepaint(benchmark::State& state) {
+  TLineChart chart;
+  chart.resize(369, 320);
+  chart.Scale1X().SetRangeHigh(300.0);
+  chart.Scale1Y().SetRangeHigh(10301.0);
+  chart.MoveTo(0, 0);
+  for (int step = 1; step < 300; ++step) {
+    chart.SetDataColor(clRed);
+    chart.Line(step - 1, step * 30, step, step * 30 + 30);
+    chart.SetDataColor(clGreen);
+    chart.Line(step - 1, step * 20, step, step * 20 + 20);
+    chart.SetDataColor(clBlue);
+    chart.Line(step - 1, step * 10, step, step * 10 + 10);
+  }
+  for (auto _ : state) {
+    chart.ScalesChanged();  // forget the kept picture
+    chart.SelectLayer(1);
+  }
+  state.counters["elements"] = static_cast<double>(chart.Elements().Count());
+}
+BENCHMARK(BM_ChartFullRepaint)->Unit(benchmark::kMicrosecond);
+
+// A whole run of 300 steps at the 1 ms timer, through the event loop.
+void BM_Run300Steps(benchmark::State& state) {
+  TForm1 form;
+  form.show();
+  for (auto _ : state) {
+    QEventLoop loop;
+    QObject::connect(&form, &TForm1::StepDone, &loop, [&] {
+      if (!form.Timer1->isActive()) loop.quit();
+    });
+    form.B_setupClick();
+    loop.exec();
+  }
+  state.counters["peak_rss_MB"] = PeakResidentKb() / 1024.0;
+}
+BENCHMARK(BM_Run300Steps)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor for that run: 300 empty ticks of the same timer.
+void BM_300EmptyTicks(benchmark::State& state) {
+  for (auto _ : state) {
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    QEventLoop loop;
+    int ticks = 0;
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+      if (++ticks == 300) loop.quit();
+    });
+    timer.start();
+    loop.exec();
+  }
+}
+BENCHMARK(BM_300EmptyTicks)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Creating the window (controls, lattice, first set-up) and showing it, up
+// to the first painted frame of the lattice.
+class FirstPaint : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted = true;
+    return QObject::eventFilter(watched, event);
+  }
+  bool painted = false;
+};
+
+void BM_StartupToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    QElapsedTimer clock;
+    clock.start();
+    TForm1 form;
+    FirstPaint watcher;
+    form.DrawImage->installEventFilter(&watcher);
+    form.show();
+    while (!watcher.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+  }
+}
+BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+}  // namespace
+}  // namespace vellamir::app
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QElapsedTimer clock;
+  clock.start();
+  QApplication application(argc, argv);
+  vellamir::app::RegisterTahoma();
+  const double applicationStartMs = static_cast<double>(clock.nsecsElapsed()) * 1e-6;
+  benchmark::Initialize(&argc, argv);
+  benchmark::AddCustomContext("application_start_ms", std::to_string(applicationStartMs));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
