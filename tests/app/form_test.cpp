@@ -201,6 +201,15 @@ class FormTest : public QObject {
     QCOMPARE(seen.format, Qt::PlainText);
   }
 
+  void closingTheWindowEndsTheEventLoopWithStatusZero() {
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer::singleShot(30, &form, [&form] { form.close(); });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(form.Model().TimeStep() > 0);  // it ran until closed
+  }
+
   void applicationTitleFollowsTheProgramFile_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
