@@ -11,6 +11,8 @@ packages=(
   fonts-wine
   # tests and benchmarks
   libgtest-dev libbenchmark-dev
+  # reliability checks: fuzzing with clang's libFuzzer, and valgrind
+  clang libclang-rt-14-dev valgrind
   # the end-to-end test of the desktop program: a virtual display, input and screenshots
   xvfb xdotool x11-apps imagemagick
 )

@@ -28,7 +28,12 @@ unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-window="$(xdotool search --sync --onlyvisible --name '^Vellamir$' | head -n 1)"
+window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellamir$' | head -n 1)" || true
+if [[ -z "$window" ]]; then
+  echo "end-to-end: the program's window did not appear" >&2
+  cat "$work/app.log" >&2
+  exit 1
+fi
 
 pixel() {  # x y -> "r,g,b" of the window's screenshot
   /usr/bin/convert "$work/shot.png" -format '%[fx:int(255*p{'"$1,$2"'}.r)],%[fx:int(255*p{'"$1,$2"'}.g)],%[fx:int(255*p{'"$1,$2"'}.b)]' info:

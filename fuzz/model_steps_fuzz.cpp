@@ -1,0 +1,121 @@
+// Feeds arbitrary field texts, box states and step counts to the set-up and
+// time steps of a small lattice, and checks the model's invariants after
+// every step: states 0, 1 or 2; total = state-1 + state-2 count <= sites;
+// every flag 0 between steps.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "model/growth_model.h"
+#include "runtime/convert_error.h"
+
+namespace {
+
+// Reads the fuzzer's bytes as a little script.
+class Script {
+ public:
+  Script(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  bool Done() const { return at_ >= size_; }
+  std::uint8_t Byte() { return at_ < size_ ? data_[at_++] : 0; }
+  std::int32_t Int32() {
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value = (value << 8) | Byte();
+    return static_cast<std::int32_t>(value);
+  }
+  // Text up to a newline, at most 40 bytes.
+  std::string Text() {
+    std::string text;
+    while (!Done() && text.size() < 40) {
+      const char c = static_cast<char>(Byte());
+      if (c == '\n') break;
+      text += c;
+    }
+    return text;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t at_ = 0;
+};
+
+struct CountingReport final : vellamir::StepReport {
+  void StepCompleted(std::int32_t, const vellamir::StepCounts& c) override { counts = c; }
+  void PlotStep(std::int32_t, const vellamir::StepCounts&, const vellamir::StepCounts&) override {}
+  vellamir::StepCounts counts;
+};
+
+void CheckInvariants(const vellamir::GrowthModel& model, const vellamir::StepCounts& reported) {
+  std::int32_t sites = 0;
+  for (std::int32_t y = 0; y < model.RowCount(); ++y) {
+    for (std::int32_t x = 0; x < model.ColCount(); ++x) {
+      const std::int32_t state = model.Cells(x, y).State();
+      if (state < 0 || state > 2) std::abort();
+      if (model.NeighbourFlags(x, y) != 0) std::abort();
+      ++sites;
+    }
+  }
+  if (reported.total != reported.state1 + reported.state2) std::abort();
+  if (reported.total < 0 || reported.total > sites || reported.state1 < 0 || reported.state2 < 0) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Script script(data, size);
+  vellamir::FixedInputs inputs;
+  const std::uint8_t boxes = script.Byte();
+  inputs.randomCells = (boxes & 1) != 0;
+  inputs.aging = (boxes & 2) != 0;
+  const vellamir::LatticeSize lattice{1 + script.Byte() % 12, 1 + script.Byte() % 12};
+  inputs.probab = script.Text();
+  inputs.statProb = script.Text();
+  inputs.death = script.Text();
+
+  CountingReport report;
+  vellamir::SplitMixSeedSource seeds(static_cast<std::uint32_t>(script.Int32()));
+  vellamir::GrowthModel model(lattice, inputs, report, seeds);
+  try {
+    model.CreateCells();
+  } catch (const vellamir::EConvertError&) {
+    return 0;  // no lattice to step on
+  }
+
+  for (int step = 0; step < 64 && !script.Done(); ++step) {
+    const std::uint8_t action = script.Byte();
+    switch (action % 8) {
+      case 0:
+        inputs.probab = script.Text();
+        break;
+      case 1:
+        inputs.statProb = script.Text();
+        break;
+      case 2:
+        inputs.death = script.Text();
+        break;
+      case 3:
+        inputs.aging = !inputs.aging;
+        break;
+      case 4:
+        model.SetTimeStep(script.Int32());
+        break;
+      case 5:
+        inputs.randomCells = !inputs.randomCells;
+        try {
+          model.SetupLattice();
+        } catch (const vellamir::EConvertError&) {
+        }
+        break;
+      default:
+        break;
+    }
+    try {
+      model.RunTimeStep();
+      CheckInvariants(model, report.counts);
+    } catch (const vellamir::EConvertError&) {
+      CheckInvariants(model, report.counts);  // a refused step leaves a consistent lattice
+    }
+  }
+  return 0;
+}
