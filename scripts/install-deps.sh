@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake make pkg-config
-  libpng-dev qt6-base-dev libgl-dev
+  libpng-dev qt6-base-dev libgl-dev nlohmann-json3-dev
   # a metric-compatible Tahoma for the window's fixed layout
   fonts-wine
   # tests and benchmarks

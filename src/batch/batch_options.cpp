@@ -27,6 +27,47 @@ std::optional<LatticeSize> ParseLattice(std::string_view text) {
   return LatticeSize{static_cast<std::int32_t>(*cols), static_cast<std::int32_t>(*rows)};
 }
 
+std::vector<std::string> SplitList(const std::string& list) {
+  std::vector<std::string> items;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t comma = list.find(',', start);
+    items.push_back(list.substr(start, comma - start));
+    if (comma == std::string::npos) return items;
+    start = comma + 1;
+  }
+}
+
+std::optional<Variation> ParseVariation(const std::string& text) {
+  static const std::map<std::string, Variation::Name, std::less<>> names = {
+      {"probab", Variation::Name::Probab},
+      {"statprob", Variation::Name::StatProb},
+      {"death", Variation::Name::Death},
+      {"random-cells", Variation::Name::RandomCells},
+      {"aging", Variation::Name::Aging}};
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos) return std::nullopt;
+  const auto name = names.find(std::string_view(text).substr(0, equals));
+  if (name == names.end()) return std::nullopt;
+  Variation variation{name->second, SplitList(text.substr(equals + 1))};
+  const bool box = variation.name == Variation::Name::RandomCells || variation.name == Variation::Name::Aging;
+  if (box) {
+    for (const std::string& value : variation.values) {
+      if (value != "on" && value != "off") return std::nullopt;
+    }
+  }
+  return variation;
+}
+
+std::optional<Shard> ParseShard(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  const auto index = ParseUnsigned(std::string_view(text).substr(0, slash));
+  const auto count = ParseUnsigned(std::string_view(text).substr(slash + 1));
+  if (!index || !count || *count == 0 || *index >= *count) return std::nullopt;
+  return Shard{*index, *count};
+}
+
 using ValueSetter = std::function<bool(BatchOptions&, const std::string&)>;
 
 const std::map<std::string, ValueSetter, std::less<>>& ValueOptions() {
@@ -56,11 +97,75 @@ const std::map<std::string, ValueSetter, std::less<>>& ValueOptions() {
          o.snapshot = v;
          return !v.empty();
        }},
+      {"--runs",
+       [](BatchOptions& o, const std::string& v) {
+         o.runs = ParseUnsigned(v);
+         return o.runs.has_value() && *o.runs > 0;
+       }},
+      {"--vary",
+       [](BatchOptions& o, const std::string& v) {
+         const auto variation = ParseVariation(v);
+         if (variation) o.vary.push_back(*variation);
+         return variation.has_value();
+       }},
+      {"--jobs",
+       [](BatchOptions& o, const std::string& v) {
+         const auto jobs = ParseUnsigned(v);
+         if (!jobs || *jobs == 0 || *jobs > 1024) return false;
+         o.jobs = static_cast<unsigned>(*jobs);
+         return true;
+       }},
+      {"--meta",
+       [](BatchOptions& o, const std::string& v) {
+         o.meta = v;
+         return !v.empty();
+       }},
+      {"--shard",
+       [](BatchOptions& o, const std::string& v) {
+         o.shard = ParseShard(v);
+         return o.shard.has_value();
+       }},
   };
   return options;
 }
 
+ParseResult CheckCombination(const BatchOptions& options) {
+  for (std::size_t i = 0; i < options.vary.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (options.vary[i].name == options.vary[j].name) {
+        std::string message = "'";
+        message += NameOf(options.vary[i].name);
+        message += "' is varied twice";
+        return UsageError{message};
+      }
+    }
+  }
+  if (options.ExperimentMode() && options.snapshot) {
+    return UsageError{"--snapshot works with a single run only"};
+  }
+  if (!options.ExperimentMode() && options.shard) {
+    return UsageError{"--shard needs an experiment (--runs, --vary or --summary)"};
+  }
+  return options;
+}
+
 }  // namespace
+
+std::string NameOf(Variation::Name name) {
+  switch (name) {
+    case Variation::Name::Probab:
+      return "probab";
+    case Variation::Name::StatProb:
+      return "statprob";
+    case Variation::Name::Death:
+      return "death";
+    case Variation::Name::RandomCells:
+      return "random-cells";
+    case Variation::Name::Aging:
+      return "aging";
+  }
+  return {};
+}
 
 ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
   BatchOptions options;
@@ -81,6 +186,10 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
       options.aging = true;
       continue;
     }
+    if (name == "--summary" && !value) {
+      options.summary = true;
+      continue;
+    }
 
     const auto& valueOptions = ValueOptions();
     const auto option = valueOptions.find(name);
@@ -93,7 +202,7 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
       return UsageError{"invalid value '" + *value + "' for option '" + name + "'"};
     }
   }
-  return options;
+  return CheckCombination(options);
 }
 
 std::string BatchUsage() {
@@ -117,8 +226,24 @@ step as CSV to standard output: step,total,state2,state1.
                        (4 pixels a site) as a PNG
   --help               show this help
 
+Experiments (any of --runs, --vary, --summary) write long-format CSV with
+the setting and run in front of every row:
+
+  --runs R             R repetitions of every setting; run r uses seed S + r
+  --vary NAME=LIST     vary probab, statprob or death over comma-separated
+                       field texts, or random-cells or aging over on/off;
+                       repeatable, the experiment runs every combination
+  --jobs J             worker threads (default: one per processor); the
+                       output is the same for every J
+  --summary            one row per setting and step: mean and sample standard
+                       deviation of each count over the runs
+  --meta FILE.json     write the version, date, command line, settings and
+                       seeds beside the results (also for a single run)
+  --shard I/N          run only the runs (with --summary: the settings) whose
+                       index is I modulo N
+
 Exit status: 0 on success, 2 for a usage error or a field text that is not an
-integer, 1 when the snapshot cannot be written.
+integer, 1 when the snapshot or the metadata cannot be written.
 )";
 }
 

@@ -11,6 +11,21 @@
 
 namespace vellamir::batch {
 
+// A parameter an experiment varies, with the values it takes: field texts,
+// or "on" / "off" for the two boxes.
+struct Variation {
+  enum class Name { Probab, StatProb, Death, RandomCells, Aging };
+  Name name = Name::Probab;
+  std::vector<std::string> values;
+};
+
+std::string NameOf(Variation::Name name);
+
+struct Shard {
+  std::uint64_t index = 0;
+  std::uint64_t count = 1;
+};
+
 struct BatchOptions {
   std::uint64_t steps = 300;
   std::optional<std::uint64_t> seed;  // none: take one from the clock
@@ -21,6 +36,17 @@ struct BatchOptions {
   bool aging = false;
   LatticeSize lattice{101, 101};
   std::optional<std::string> snapshot;
+
+  // Experiments: repetitions, variations, parallel runs, summaries.
+  std::optional<std::uint64_t> runs;
+  std::vector<Variation> vary;
+  unsigned jobs = 0;  // 0: one per processor
+  bool summary = false;
+  std::optional<std::string> meta;
+  std::optional<Shard> shard;
+
+  bool ExperimentMode() const { return runs.has_value() || !vary.empty() || summary; }
+  std::uint64_t Runs() const { return runs.value_or(1); }
 };
 
 struct HelpRequested {};

@@ -5,7 +5,10 @@
 
 #include "batch_options.h"
 #include "csv_report.h"
+#include "experiment_plan.h"
+#include "experiment_run.h"
 #include "png_snapshot.h"
+#include "run_metadata.h"
 #include "runtime/convert_error.h"
 #include "runtime/int_conversion.h"
 
@@ -14,7 +17,7 @@ namespace vellamir::batch {
 namespace {
 
 constexpr int kSuccess = 0;
-constexpr int kSnapshotFailed = 1;
+constexpr int kWriteFailed = 1;
 constexpr int kUsageError = 2;
 
 std::uint64_t SeedFromClock() {
@@ -32,23 +35,7 @@ FixedInputs InputsOf(const BatchOptions& options) {
   return inputs;
 }
 
-int Run(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  // Every field text is checked before anything runs or is written.
-  try {
-    for (const std::string* text : {&options.probab, &options.statProb, &options.death}) StrToInt(*text);
-  } catch (const EConvertError& error) {
-    err << ReportText(error) << '\n';
-    return kUsageError;
-  }
-
-  std::uint64_t seed = 0;
-  if (options.seed) {
-    seed = *options.seed;
-  } else {
-    seed = SeedFromClock();
-    err << "seed: " << seed << '\n';
-  }
-
+int RunSingle(const BatchOptions& options, std::uint64_t seed, std::ostream& out, std::ostream& err) {
   const FixedInputs inputs = InputsOf(options);
   CsvReport report(out);
   SplitMixSeedSource seeds(seed);
@@ -66,15 +53,45 @@ int Run(const BatchOptions& options, std::ostream& out, std::ostream& err) {
     model.SetPainting(true);
     if (const std::string problem = WritePng(model.Raster(), *options.snapshot); !problem.empty()) {
       err << "vellamir-batch: cannot write snapshot '" << *options.snapshot << "': " << problem << '\n';
-      return kSnapshotFailed;
+      return kWriteFailed;
     }
   }
   return kSuccess;
 }
 
+int Run(const std::vector<std::string>& args, const BatchOptions& options, std::ostream& out, std::ostream& err,
+        bool showProgress) {
+  // Every field text is checked before anything runs or is written.
+  try {
+    for (const std::string& text : FieldTextsToCheck(options)) StrToInt(text);
+  } catch (const EConvertError& error) {
+    err << ReportText(error) << '\n';
+    return kUsageError;
+  }
+
+  std::uint64_t seed = 0;
+  if (options.seed) {
+    seed = *options.seed;
+  } else {
+    seed = SeedFromClock();
+    err << "seed: " << seed << '\n';
+  }
+
+  const ExperimentPlan plan = PlanExperiment(options, seed);
+  if (options.meta) {
+    if (const std::string problem = WriteRunMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
+      err << "vellamir-batch: cannot write metadata '" << *options.meta << "': " << problem << '\n';
+      return kWriteFailed;
+    }
+  }
+  if (!options.ExperimentMode()) return RunSingle(options, seed, out, err);
+  RunExperiment(options, plan, out, err, showProgress);
+  return kSuccess;
+}
+
 }  // namespace
 
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress) {
   const ParseResult parsed = ParseBatchOptions(args);
   if (std::holds_alternative<HelpRequested>(parsed)) {
     out << BatchUsage();
@@ -84,7 +101,7 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "vellamir-batch: " << usage->message << " (see --help)\n";
     return kUsageError;
   }
-  return Run(std::get<BatchOptions>(parsed), out, err);
+  return Run(args, std::get<BatchOptions>(parsed), out, err, showProgress);
 }
 
 }  // namespace vellamir::batch

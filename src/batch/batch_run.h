@@ -8,7 +8,9 @@
 
 namespace vellamir::batch {
 
-// Exit status: 0 success, 1 snapshot not written, 2 usage or field error.
-int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Exit status: 0 success, 1 snapshot or metadata not written, 2 usage or
+// field error.
+// With `showProgress`, experiments show their progress on `err`.
+int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress = false);
 
 }  // namespace vellamir::batch

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "batch_run.h"
+#include "progress_display.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return vellamir::batch::RunBatch(args, std::cout, std::cerr);
+  const bool showProgress = vellamir::batch::ProgressDisplay::StderrIsTerminal();
+  return vellamir::batch::RunBatch(args, std::cout, std::cerr, showProgress);
 }

@@ -1,0 +1,37 @@
+// An experiment of 200 runs x 300 steps with one and with two worker
+// threads: the second core's speed-up and the work per run.
+#include <benchmark/benchmark.h>
+
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <vector>
+
+#include "batch_run.h"
+
+namespace vellamir::batch {
+namespace {
+
+// Swallows the CSV without the cost of keeping it.
+class NullBuffer final : public std::streambuf {
+ protected:
+  int overflow(int c) override { return c; }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+void BM_Experiment200Runs(benchmark::State& state) {
+  const std::string jobs = std::to_string(state.range(0));
+  const std::vector<std::string> args = {"--seed", "2026", "--runs", "200", "--probab", "60", "--jobs", jobs};
+  NullBuffer sink;
+  std::ostream out(&sink);
+  std::ostream err(&sink);
+  for (auto _ : state) {
+    if (RunBatch(args, out, err) != 0) state.SkipWithError("the experiment failed");
+  }
+  state.counters["s_per_run"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Experiment200Runs)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+}  // namespace vellamir::batch

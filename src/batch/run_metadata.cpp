@@ -1,0 +1,94 @@
+#include "run_metadata.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace vellamir::batch {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string UtcNow() {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+bool IsOption(const std::string& arg, const std::string& name) { return arg == name || arg.rfind(name + "=", 0) == 0; }
+
+Json SettingJson(const Setting& setting) {
+  return Json{{"probab", setting.probab},
+              {"statprob", setting.statProb},
+              {"death", setting.death},
+              {"random_cells", setting.randomCells ? "on" : "off"},
+              {"aging", setting.aging ? "on" : "off"}};
+}
+
+}  // namespace
+
+std::vector<std::string> RerunArguments(const std::vector<std::string>& args, std::uint64_t seed) {
+  std::vector<std::string> rerun;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const bool seedOption = IsOption(args[i], "--seed");
+    const bool metaOption = IsOption(args[i], "--meta");
+    if (seedOption || metaOption) {
+      if (args[i].find('=') == std::string::npos) ++i;  // its value follows
+      continue;
+    }
+    rerun.push_back(args[i]);
+  }
+  rerun.push_back("--seed");
+  rerun.push_back(std::to_string(seed));
+  return rerun;
+}
+
+std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
+                             std::uint64_t seed, const ExperimentPlan& plan) {
+  Json commandLine = Json::array({"vellamir-batch"});
+  for (const std::string& arg : args) commandLine.push_back(arg);
+  Json rerun = Json::array({"vellamir-batch"});
+  for (const std::string& arg : RerunArguments(args, seed)) rerun.push_back(arg);
+
+  Json vary = Json::array();
+  for (const Variation& variation : options.vary) {
+    vary.push_back({{"name", NameOf(variation.name)}, {"values", variation.values}});
+  }
+  Json settings = Json::array();
+  for (const Setting& setting : plan.settings) settings.push_back(SettingJson(setting));
+  Json runs = Json::array();
+  for (const PlannedRun& run : plan.runs) {
+    runs.push_back({{"index", run.index}, {"setting", run.setting}, {"run", run.run}, {"seed", run.seed}});
+  }
+
+  Json meta = {
+      {"program", "vellamir-batch"},
+      {"version", VELLAMIR_VERSION},
+      {"date", UtcNow()},
+      {"command_line", commandLine},
+      {"rerun_command_line", rerun},
+      {"experiment", options.ExperimentMode()},
+      {"seed", seed},
+      {"steps", options.steps},
+      {"lattice", {{"cols", options.lattice.cols}, {"rows", options.lattice.rows}}},
+      {"runs_per_setting", plan.runsPerSetting},
+      {"summary", options.summary},
+      {"shard", options.shard ? Json{{"index", options.shard->index}, {"count", options.shard->count}} : Json()},
+      {"vary", vary},
+      {"settings", settings},
+      {"runs", runs},
+  };
+
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << meta.dump(2) << '\n';
+  file.close();
+  if (!file) return "cannot write the file";
+  return {};
+}
+
+}  // namespace vellamir::batch

@@ -1,0 +1,24 @@
+// The JSON sidecar of a result file: program version, date, the command
+// line, every setting and every seed, and a command line that repeats the
+// results exactly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "batch_options.h"
+#include "experiment_plan.h"
+
+namespace vellamir::batch {
+
+// `args` are the arguments after the program name. Returns an empty string
+// on success, else what went wrong.
+std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
+                             std::uint64_t seed, const ExperimentPlan& plan);
+
+// The arguments with --seed set to `seed` and without --meta: running them
+// again gives the same results.
+std::vector<std::string> RerunArguments(const std::vector<std::string>& args, std::uint64_t seed);
+
+}  // namespace vellamir::batch

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_run.h"
+#include "progress_display.h"
+
+namespace vellamir::batch {
+namespace {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Result RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> Split(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+std::vector<std::string> Concat(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+TEST(Experiment, RunRIsTheSingleRunWithSeedSPlusR) {
+  const Result experiment = RunCli({"--seed", "18446744073709551614", "--runs", "3", "--steps", "40", "--probab", "55",
+                                    "--vary", "aging=off,on", "--death", "12"});
+  ASSERT_EQ(experiment.status, 0) << experiment.err;
+  const auto rows = Lines(experiment.out);
+  ASSERT_EQ(rows.size(), 1U + 2 * 3 * 40);
+  EXPECT_EQ(rows[0], "probab,statprob,death,random_cells,aging,run,seed,step,total,state2,state1");
+
+  // Runs 0, 1, 2 of the ageing setting, whose seeds wrap past 2^64 - 1.
+  const char* seeds[] = {"18446744073709551614", "18446744073709551615", "0"};
+  for (std::size_t run = 0; run < 3; ++run) {
+    const auto single =
+        Lines(RunCli({"--seed", seeds[run], "--steps", "40", "--probab", "55", "--aging", "--death", "12"}).out);
+    for (std::size_t step = 1; step <= 40; ++step) {
+      const std::string& row = rows[1 + 3 * 40 + run * 40 + (step - 1)];
+      const std::string prefix = "55,60,12,off,on," + std::to_string(run) + "," + seeds[run] + ",";
+      ASSERT_EQ(row, prefix + single[step]) << "run " << run << " step " << step;
+    }
+  }
+}
+
+TEST(Experiment, OutputIsTheSameForAnyNumberOfJobs) {
+  const std::vector<std::string> args = {"--seed", "77",     "--runs",       "5",      "--steps",
+                                         "30",     "--vary", "probab=40,90", "--vary", "random-cells=on,off"};
+  const Result one = RunCli(Concat(args, {"--jobs", "1"}));
+  ASSERT_EQ(one.status, 0);
+  EXPECT_EQ(RunCli(Concat(args, {"--jobs", "2"})).out, one.out);
+  EXPECT_EQ(RunCli(Concat(args, {"--jobs", "7"})).out, one.out);
+  const auto summary = Concat(args, {"--summary"});
+  EXPECT_EQ(RunCli(Concat(summary, {"--jobs", "1"})).out, RunCli(Concat(summary, {"--jobs", "3"})).out);
+}
+
+TEST(Experiment, SettingsFollowTheProductWithTheFirstVariationSlowest) {
+  const auto rows = Lines(RunCli({"--seed", "1", "--steps", "1", "--vary", "probab=$10,-5", "--vary", "aging=off,on",
+                                  "--vary", "statprob=1,2,3"})
+                              .out);
+  ASSERT_EQ(rows.size(), 13U);
+  std::vector<std::string> order;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const auto f = Split(rows[i]);
+    order.push_back(f[0] + "/" + f[4] + "/" + f[1]);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"$10/off/1", "$10/off/2", "$10/off/3", "$10/on/1", "$10/on/2", "$10/on/3",
+                                             "-5/off/1", "-5/off/2", "-5/off/3", "-5/on/1", "-5/on/2", "-5/on/3"}));
+}
+
+TEST(Experiment, ShardsTogetherGiveTheWholeExperiment) {
+  for (const bool summary : {false, true}) {
+    std::vector<std::string> args = {"--seed", "3", "--runs", "4", "--steps", "5", "--vary", "death=1,2,3"};
+    if (summary) args.push_back("--summary");
+    const auto whole = Lines(RunCli(args).out);
+    std::vector<std::string> parts;
+    for (int shard = 0; shard < 3; ++shard) {
+      const auto part = Lines(RunCli(Concat(args, {"--shard", std::to_string(shard) + "/3"})).out);
+      ASSERT_FALSE(part.empty());
+      EXPECT_EQ(part[0], whole[0]);  // every part is a CSV file of its own
+      parts.insert(parts.end(), part.begin() + 1, part.end());
+    }
+    std::vector<std::string> rows(whole.begin() + 1, whole.end());
+    std::sort(rows.begin(), rows.end());
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, rows) << "summary " << summary;
+  }
+}
+
+TEST(Experiment, SummaryGivesMeanAndSampleDeviationOfTheRuns) {
+  const std::vector<std::string> args = {"--seed", "5", "--runs", "3", "--steps", "2", "--statprob", "10"};
+  const auto runs = Lines(RunCli(args).out);
+  const auto summary = Lines(RunCli(Concat(args, {"--summary"})).out);
+  ASSERT_EQ(summary.size(), 3U);
+  EXPECT_EQ(summary[0],
+            "probab,statprob,death,random_cells,aging,step,runs,mean_total,sd_total,mean_state2,sd_state2,"
+            "mean_state1,sd_state1");
+  // Step 1 of the three runs: the eight neighbours grow, and 7, 7 and 8 of
+  // them (in some order) take state 2: mean 22/3, deviation sqrt(1/3).
+  std::vector<std::string> state2;
+  for (std::size_t i = 1; i < runs.size(); ++i) {
+    if (Split(runs[i])[7] == "1") state2.push_back(Split(runs[i])[9]);
+  }
+  std::sort(state2.begin(), state2.end());
+  EXPECT_EQ(state2, (std::vector<std::string>{"7", "7", "8"}));
+  EXPECT_EQ(summary[1],
+            "100,10,30,off,off,1,3,9,0,7.333333333333333,0.5773502691896258,1.6666666666666667,0.5773502691896257");
+  // A single run has no sample deviation.
+  const auto single = Lines(RunCli({"--seed", "5", "--steps", "1", "--summary"}).out);
+  EXPECT_TRUE(std::regex_match(single[1], std::regex(R"(100,60,30,off,off,1,1,9,,\d,,\d,)"))) << single[1];
+}
+
+TEST(Experiment, MetadataParsesAndRerunsTheResults) {
+  const auto path = std::filesystem::temp_directory_path() / "vellamir_experiment_meta_test.json";
+  const Result first = RunCli({"--runs", "2", "--steps", "6", "--vary", "probab=30,70", "--meta", path.string()});
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::ifstream file(path);
+  const nlohmann::json meta = nlohmann::json::parse(file);
+  EXPECT_EQ(meta["program"], "vellamir-batch");
+  EXPECT_FALSE(meta["version"].get<std::string>().empty());
+  EXPECT_EQ(meta["date"].get<std::string>().size(), 20U);
+  EXPECT_EQ(meta["command_line"][0], "vellamir-batch");
+  EXPECT_EQ(meta["settings"].size(), 2U);
+  EXPECT_EQ(meta["settings"][1]["probab"], "70");
+  ASSERT_EQ(meta["runs"].size(), 4U);
+  const auto seed = meta["seed"].get<std::uint64_t>();
+  EXPECT_EQ(first.err, "seed: " + std::to_string(seed) + "\n");
+  EXPECT_EQ(meta["runs"][3]["seed"].get<std::uint64_t>(), seed + 1);
+
+  std::vector<std::string> rerun = meta["rerun_command_line"].get<std::vector<std::string>>();
+  rerun.erase(rerun.begin());
+  const Result again = RunCli(rerun);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_EQ(again.err, "");
+  std::filesystem::remove(path);
+
+  EXPECT_EQ(RunCli({"--seed", "1", "--meta", "/nonexistent-dir/m.json"}).status, 1);
+}
+
+TEST(Experiment, ProgressGoesToStderrOnlyWhenAskedFor) {
+  const std::vector<std::string> args = {"--seed", "1", "--runs", "3", "--steps", "2"};
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunBatch(args, out, err, true), 0);
+  EXPECT_NE(err.str().find("runs 3 of 3"), std::string::npos) << err.str();
+  EXPECT_EQ(err.str().back(), '\n');
+  EXPECT_EQ(out.str(), RunCli(args).out);  // progress never touches the results
+  EXPECT_EQ(RunCli(args).err, "");
+
+  std::ostringstream quiet;
+  {
+    ProgressDisplay progress(quiet, 5, false);
+    progress.RunDone();
+  }
+  EXPECT_EQ(quiet.str(), "");
+}
+
+struct ExperimentError {
+  std::vector<std::string> args;
+  std::string message;
+};
+
+class ExperimentErrors : public ::testing::TestWithParam<ExperimentError> {};
+
+TEST_P(ExperimentErrors, FailWithStatusTwoAndNothingOnStdout) {
+  const Result r = RunCli(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExperimentErrors,
+    ::testing::Values(ExperimentError{{"--vary", "probab=10,abc,20"}, "'abc' ist kein g\xC3\xBCltiger Integerwert."},
+                      ExperimentError{{"--vary", "death=5,"}, "'' ist kein"},
+                      ExperimentError{{"--vary", "probab"}, "invalid value 'probab'"},
+                      ExperimentError{{"--vary", "speed=1,2"}, "invalid value"},
+                      ExperimentError{{"--vary", "aging=yes"}, "invalid value"},
+                      ExperimentError{{"--vary", "aging=on", "--vary", "aging=off"}, "'aging' is varied twice"},
+                      ExperimentError{{"--runs", "0"}, "invalid value"}, ExperimentError{{"--runs", "x"}, "invalid"},
+                      ExperimentError{{"--runs", "2", "--shard", "3/3"}, "invalid"},
+                      ExperimentError{{"--runs", "2", "--shard", "1"}, "invalid"},
+                      ExperimentError{{"--shard", "0/2"}, "--shard needs an experiment"},
+                      ExperimentError{{"--runs", "2", "--snapshot", "x.png"}, "single run only"},
+                      ExperimentError{{"--jobs", "0"}, "invalid"}));
+
+}  // namespace
+}  // namespace vellamir::batch
