@@ -1,0 +1,32 @@
+// Runs vellamir-batch in-process and splits its output, for the batch tests.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_run.h"
+
+namespace vellamir::batch::testing {
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline Result RunCli(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = RunBatch(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace vellamir::batch::testing
