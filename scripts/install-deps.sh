@@ -9,8 +9,8 @@ packages=(
   libpng-dev qt6-base-dev libgl-dev nlohmann-json3-dev
   # a metric-compatible Tahoma for the window's fixed layout
   fonts-wine
-  # tests and benchmarks
-  libgtest-dev libbenchmark-dev
+  # tests and benchmarks (python3 runs the independent reference model)
+  libgtest-dev libbenchmark-dev python3
   # reliability checks: fuzzing with clang's libFuzzer, and valgrind
   clang libclang-rt-14-dev valgrind
   # the end-to-end test of the desktop program: a virtual display, input and screenshots

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs vellamir-batch and the independent reference implementation on a few
+# small lattices and settings, and requires byte-identical CSV.
+set -euo pipefail
+batch="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# seed steps probab statprob death random aging cols rows
+cases=(
+  "3 40 60 60 30 0 0 21 17"
+  "9 60 35 50 12 1 1 23 19"
+  "18446744073709551615 30 -50 150 5 1 1 9 11"
+  "42 25 1 -20 -1 0 1 8 8"
+  "7 35 100 60 30 1 0 31 5"
+)
+for case in "${cases[@]}"; do
+  read -r seed steps probab statprob death random aging cols rows <<<"$case"
+  options=(--seed "$seed" --steps "$steps" --probab "$probab" --statprob "$statprob" --death "$death"
+    --lattice "${cols}x${rows}")
+  [[ "$random" == 1 ]] && options+=(--random-cells)
+  [[ "$aging" == 1 ]] && options+=(--aging)
+  "$batch" "${options[@]}" >"$work/batch.csv"
+  python3 "$here/growth_reference.py" $case >"$work/reference.csv"
+  if ! cmp -s "$work/batch.csv" "$work/reference.csv"; then
+    echo "differs from the reference: $case" >&2
+    diff "$work/batch.csv" "$work/reference.csv" | head -n 10 >&2
+    exit 1
+  fi
+done
+echo "${#cases[@]} cases match the reference"
