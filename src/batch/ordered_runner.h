@@ -1,6 +1,8 @@
 // Runs numbered jobs on worker threads and hands their results on in job
 // order, on the calling thread, as soon as each next one is ready. So the
-// output is the same whatever the number of threads.
+// output is the same whatever the number of threads. Workers stay at most a
+// few jobs per thread ahead of the delivery, so that a slow consumer does not
+// make finished results pile up in memory.
 #pragma once
 
 #include <atomic>
@@ -22,12 +24,21 @@ void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(s
   std::exception_ptr failure;
   std::mutex mutex;
   std::condition_variable ready;
+  std::condition_variable room;
   std::atomic<std::size_t> nextJob{0};
+  std::size_t delivered = 0;
+  bool stop = false;
+  const std::size_t ahead = 4 * static_cast<std::size_t>(std::max(threads, 1U));
 
   const auto worker = [&] {
     while (true) {
       const std::size_t job = nextJob++;
       if (job >= jobs) return;
+      {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return job < delivered + ahead || stop; });
+        if (stop) return;
+      }
       try {
         Result result = work(job);
         const std::lock_guard lock(mutex);
@@ -36,6 +47,8 @@ void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(s
         const std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
         nextJob = jobs;  // stop handing out work
+        stop = true;
+        room.notify_all();
       }
       ready.notify_one();
     }
@@ -53,11 +66,18 @@ void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(s
         if (!results[job]) break;
         result = std::move(*results[job]);
         results[job].reset();
+        delivered = job + 1;
       }
+      room.notify_all();
       deliver(job, std::move(result));
     }
   } catch (...) {
-    nextJob = jobs;  // the workers finish what they hold, then the pool joins
+    {
+      const std::lock_guard lock(mutex);
+      nextJob = jobs;  // the workers finish what they hold, then the pool joins
+      stop = true;
+    }
+    room.notify_all();
     throw;
   }
   pool.clear();  // joins
