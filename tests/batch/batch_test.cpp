@@ -103,17 +103,26 @@ TEST_P(BatchErrors, FailWithStatusTwoAndNothingOnStdout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BatchErrors,
-    ::testing::Values(ErrorCase{{"--probab", "abc"}, "'abc' ist kein g\xC3\xBCltiger Integerwert.\n"},
-                      ErrorCase{{"--statprob", ""}, "'' ist kein g\xC3\xBCltiger Integerwert."},
-                      ErrorCase{{"--death", "30 ", "--seed", "1"}, "'30 '"},
-                      ErrorCase{{"--death", "x", "--probab", "y"}, "'y'"},  // probab is checked first
-                      ErrorCase{{"--frobnicate"}, "unknown option '--frobnicate'"},
-                      ErrorCase{{"--steps"}, "needs a value"}, ErrorCase{{"--steps", "-1"}, "invalid value"},
-                      ErrorCase{{"--steps", "1e3"}, "invalid value"},
-                      ErrorCase{{"--seed", "18446744073709551616"}, "invalid"}, ErrorCase{{"--seed", "+5"}, "invalid"},
-                      ErrorCase{{"--lattice", "0x10"}, "invalid"}, ErrorCase{{"--lattice", "4097x1"}, "invalid"},
-                      ErrorCase{{"--lattice", "10"}, "invalid"}, ErrorCase{{"--lattice", "10x"}, "invalid"},
-                      ErrorCase{{"--aging=yes"}, "unknown option"}, ErrorCase{{"stray"}, "unknown option 'stray'"}));
+    ::testing::Values(
+        ErrorCase{{"--probab", "abc"}, "'abc' ist kein g\xC3\xBCltiger Integerwert.\n"},
+        ErrorCase{{"--statprob", ""}, "'' ist kein g\xC3\xBCltiger Integerwert."},
+        ErrorCase{{"--death", "30 ", "--seed", "1"}, "'30 '"},
+        ErrorCase{{"--death", "x", "--probab", "y"}, "'y'"},  // probab is checked first
+        ErrorCase{{"--frobnicate"}, "unknown option '--frobnicate'"}, ErrorCase{{"--steps"}, "needs a value"},
+        ErrorCase{{"--steps", "-1"}, "invalid value"}, ErrorCase{{"--steps", "1e3"}, "invalid value"},
+        ErrorCase{{"--seed", "18446744073709551616"}, "invalid"}, ErrorCase{{"--seed", "+5"}, "invalid"},
+        ErrorCase{{"--lattice", "0x10"}, "invalid"}, ErrorCase{{"--lattice", "4097x1"}, "invalid"},
+        ErrorCase{{"--lattice", "10"}, "invalid"}, ErrorCase{{"--lattice", "10x"}, "invalid"},
+        ErrorCase{{"--aging=yes"}, "unknown option"}, ErrorCase{{"stray"}, "unknown option 'stray'"},
+        // experiments
+        ErrorCase{{"--vary", "probab=10,abc,20"}, "'abc' ist kein g\xC3\xBCltiger Integerwert."},
+        ErrorCase{{"--vary", "death=5,"}, "'' ist kein"}, ErrorCase{{"--vary", "probab"}, "invalid value 'probab'"},
+        ErrorCase{{"--vary", "speed=1,2"}, "invalid value"}, ErrorCase{{"--vary", "aging=yes"}, "invalid value"},
+        ErrorCase{{"--vary", "aging=on", "--vary", "aging=off"}, "'aging' is varied twice"},
+        ErrorCase{{"--runs", "0"}, "invalid value"}, ErrorCase{{"--runs", "x"}, "invalid"},
+        ErrorCase{{"--runs", "2", "--shard", "3/3"}, "invalid"}, ErrorCase{{"--runs", "2", "--shard", "1"}, "invalid"},
+        ErrorCase{{"--shard", "0/2"}, "--shard needs an experiment"},
+        ErrorCase{{"--runs", "2", "--snapshot", "x.png"}, "single run only"}, ErrorCase{{"--jobs", "0"}, "invalid"}));
 
 TEST(Batch, HelpGoesToStdout) {
   const Result r = RunCli({"--steps", "3", "--help"});

@@ -165,35 +165,5 @@ TEST(Experiment, ProgressGoesToStderrOnlyWhenAskedFor) {
   EXPECT_EQ(quiet.str(), "");
 }
 
-struct ExperimentError {
-  std::vector<std::string> args;
-  std::string message;
-};
-
-class ExperimentErrors : public ::testing::TestWithParam<ExperimentError> {};
-
-TEST_P(ExperimentErrors, FailWithStatusTwoAndNothingOnStdout) {
-  const Result r = RunCli(GetParam().args);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExperimentErrors,
-    ::testing::Values(ExperimentError{{"--vary", "probab=10,abc,20"}, "'abc' ist kein g\xC3\xBCltiger Integerwert."},
-                      ExperimentError{{"--vary", "death=5,"}, "'' ist kein"},
-                      ExperimentError{{"--vary", "probab"}, "invalid value 'probab'"},
-                      ExperimentError{{"--vary", "speed=1,2"}, "invalid value"},
-                      ExperimentError{{"--vary", "aging=yes"}, "invalid value"},
-                      ExperimentError{{"--vary", "aging=on", "--vary", "aging=off"}, "'aging' is varied twice"},
-                      ExperimentError{{"--runs", "0"}, "invalid value"}, ExperimentError{{"--runs", "x"}, "invalid"},
-                      ExperimentError{{"--runs", "2", "--shard", "3/3"}, "invalid"},
-                      ExperimentError{{"--runs", "2", "--shard", "1"}, "invalid"},
-                      ExperimentError{{"--shard", "0/2"}, "--shard needs an experiment"},
-                      ExperimentError{{"--runs", "2", "--snapshot", "x.png"}, "single run only"},
-                      ExperimentError{{"--jobs", "0"}, "invalid"}));
-
 }  // namespace
 }  // namespace vellamir::batch
