@@ -232,8 +232,7 @@ StepCounts GrowthModel::AgeGrowAndCount(const StepValues& values) {
 
 void GrowthModel::CountNeighbours(TCell& c, const NeighbourRows& rows, std::size_t left, std::size_t x,
                                   std::size_t right) {
-  const int sum = rows.above[left] + rows.above[x] + rows.above[right] + rows.line[left] + rows.line[right] +
-                  rows.below[left] + rows.below[x] + rows.below[right];
+  const int sum = rows.CodeSum(left, x, right);
   c.CountState1 += sum & 0x0F;
   c.CountState2 += sum >> 4;
 }

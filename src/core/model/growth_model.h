@@ -127,15 +127,25 @@ class GrowthModel {
     codes_[index] = CodeOf(state);
   }
   void ReadCodesFromCells();
+  // The codes of a row and of the rows above and below it, wrapping around.
+  struct NeighbourRows {
+    const std::uint8_t* above;
+    const std::uint8_t* line;
+    const std::uint8_t* below;
+    // The sum of the codes of the eight neighbours of column x; left and
+    // right are x's neighbour columns.
+    int CodeSum(std::size_t left, std::size_t x, std::size_t right) const {
+      return above[left] + above[x] + above[right] + line[left] + line[right] + below[left] + below[x] + below[right];
+    }
+  };
+  NeighbourRows RowsAround(std::int32_t y) const {
+    return {&codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)], &codes_[Index(0, y)],
+            &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)]};
+  }
   // The sum of the codes of the eight neighbours of (x, y), wrapping around
   // the torus.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
-    const std::size_t left = At(x == 0 ? cols_ - 1 : x - 1);
-    const std::size_t right = At(x == cols_ - 1 ? 0 : x + 1);
-    const std::size_t column = At(x);
-    const auto [above, line, below] = RowsAround(y);
-    return above[left] + above[column] + above[right] + line[left] + line[right] + below[left] + below[column] +
-           below[right];
+    return RowsAround(y).CodeSum(At(x == 0 ? cols_ - 1 : x - 1), At(x), At(x == cols_ - 1 ? 0 : x + 1));
   }
   static std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
 
@@ -144,16 +154,6 @@ class GrowthModel {
   void ApplyAgeing(std::size_t index, const StepValues& values);
   void TryGrowth(std::size_t index, const StepValues& values);
   StepCounts AgeGrowAndCount(const StepValues& values);
-  // The codes of a row and of the rows above and below it, wrapping around.
-  struct NeighbourRows {
-    const std::uint8_t* above;
-    const std::uint8_t* line;
-    const std::uint8_t* below;
-  };
-  NeighbourRows RowsAround(std::int32_t y) const {
-    return {&codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)], &codes_[Index(0, y)],
-            &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)]};
-  }
   // Adds the state-1 and state-2 neighbours of column x of `rows` to the
   // cell's counters; left and right are x's neighbour columns.
   static void CountNeighbours(TCell& c, const NeighbourRows& rows, std::size_t left, std::size_t x, std::size_t right);
