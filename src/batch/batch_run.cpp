@@ -25,18 +25,10 @@ std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-FixedInputs InputsOf(const BatchOptions& options) {
-  FixedInputs inputs;
-  inputs.probab = options.probab;
-  inputs.statProb = options.statProb;
-  inputs.death = options.death;
-  inputs.randomCells = options.randomCells;
-  inputs.aging = options.aging;
-  return inputs;
-}
-
-int RunSingle(const BatchOptions& options, std::uint64_t seed, std::ostream& out, std::ostream& err) {
-  const FixedInputs inputs = InputsOf(options);
+// A run without variations: the plan's one setting, with the seed as given.
+int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t seed, std::ostream& out,
+              std::ostream& err) {
+  const FixedInputs inputs = setting.Inputs();
   CsvReport report(out);
   SplitMixSeedSource seeds(seed);
   GrowthModel model(options.lattice, inputs, report, seeds);
@@ -84,7 +76,7 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
       return kWriteFailed;
     }
   }
-  if (!options.ExperimentMode()) return RunSingle(options, seed, out, err);
+  if (!options.ExperimentMode()) return RunSingle(options, plan.settings.front(), seed, out, err);
   RunExperiment(options, plan, out, err, showProgress);
   return kSuccess;
 }
