@@ -33,26 +33,19 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
   return label;
 }
 
+// A button, box or field with its text, at its place in the fixed layout.
+template <typename Control>
+Control* MakeControl(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
+  auto* control = new Control(text, parent);
+  control->setObjectName(QString::fromLatin1(name));
+  control->setGeometry(geometry);
+  return control;
+}
+
 QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* edit = new QLineEdit(text, parent);
-  edit->setObjectName(QString::fromLatin1(name));
-  edit->setGeometry(geometry);
+  auto* edit = MakeControl<QLineEdit>(parent, name, text, geometry);
   edit->setTextMargins(0, 0, 0, 0);
   return edit;
-}
-
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* button = new QPushButton(text, parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setGeometry(geometry);
-  return button;
-}
-
-QCheckBox* MakeCheckBox(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* box = new QCheckBox(text, parent);
-  box->setObjectName(QString::fromLatin1(name));
-  box->setGeometry(geometry);
-  return box;
 }
 
 }  // namespace
@@ -98,16 +91,16 @@ void TForm1::CreateControls(QWidget* content) {
   imageViewport_ = new QWidget(ZeichenPanel);
   imageViewport_->setGeometry(ZeichenPanel->contentsRect());
 
-  B_setup = MakeButton(content, "B_setup", QStringLiteral("new Setup"), {526, 8, 75, 25});
-  B_stop = MakeButton(content, "B_stop", QStringLiteral("start / stop"), {444, 8, 75, 25});
+  B_setup = MakeControl<QPushButton>(content, "B_setup", QStringLiteral("new Setup"), {526, 8, 75, 25});
+  B_stop = MakeControl<QPushButton>(content, "B_stop", QStringLiteral("start / stop"), {444, 8, 75, 25});
   Chart1 = new TLineChart(content);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(416, 112, 369, 320);
   E_probab = MakeEdit(content, "E_probab", QStringLiteral("100"), {526, 48, 27, 20});
-  Cb_rnd = MakeCheckBox(content, "Cb_rnd", QStringLiteral("random distributed cells"), {616, 8, 129, 17});
+  Cb_rnd = MakeControl<QCheckBox>(content, "Cb_rnd", QStringLiteral("random distributed cells"), {616, 8, 129, 17});
   E_death = MakeEdit(content, "E_death", QStringLiteral("30"), {526, 72, 27, 20});
   E_statProb = MakeEdit(content, "E_statProb", QStringLiteral("60"), {742, 48, 27, 20});
-  Cb_aging = MakeCheckBox(content, "Cb_aging", QStringLiteral("activate aging"), {616, 24, 129, 17});
+  Cb_aging = MakeControl<QCheckBox>(content, "Cb_aging", QStringLiteral("activate aging"), {616, 24, 129, 17});
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
