@@ -12,8 +12,23 @@ struct TickSteps {
   double minor = 1.0;
 };
 
+// The largest power of ten not above the span. Built from exact powers of
+// ten (every one up to 1e22 is a double) and one correctly rounded division,
+// never from a library logarithm or power, whose last bit may differ between
+// platforms and would move a tick at an exact decade.
+double DecadeAtOrBelow(double span) {
+  constexpr int kMostDecades = 22;
+  double power = 1.0;
+  if (span >= 1.0) {
+    for (int i = 0; i < kMostDecades && power * 10.0 <= span; ++i) power *= 10.0;
+    return power;
+  }
+  for (int i = 0; i < kMostDecades && 1.0 / power > span; ++i) power *= 10.0;
+  return 1.0 / power;
+}
+
 TickSteps StepsFor(double span) {
-  const double power = std::pow(10.0, std::floor(std::log10(span)));
+  const double power = DecadeAtOrBelow(span);
   for (const double scale : {power, power / 10.0}) {
     for (const auto& [mantissa, subdivisions] : {std::pair{5.0, 5.0}, {2.0, 4.0}, {1.0, 5.0}}) {
       const double step = mantissa * scale;
@@ -23,8 +38,16 @@ TickSteps StepsFor(double span) {
   return {power / 100.0, power / 500.0};
 }
 
+// The decimals a label needs: as many as it takes the step to reach 1.
+int DecimalsFor(double step) {
+  constexpr int kMostDecimals = 20;
+  int decimals = 0;
+  for (double scaled = step; scaled < 1.0 - 1e-9 && decimals < kMostDecimals; scaled *= 10.0) ++decimals;
+  return decimals;
+}
+
 std::string Label(double value, double step) {
-  const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+  const int decimals = DecimalsFor(step);
   char text[64];
   std::snprintf(text, sizeof text, "%.*f", decimals, value);
   return text;

@@ -50,7 +50,7 @@ TEST(Cell, CoversExactlyItsFourByFourBlockAndTilesWithItsNeighbour) {
 TEST(Cell, StartsZeroedAndSettingTheStateOnlyStoresIt) {
   RasterCanvas canvas(4, 4);
   TCell cell(2, 2, 2, 0);
-  EXPECT_EQ(cell.Probability, 0.0L);
+  EXPECT_EQ(cell.Probability, Extended{});
   EXPECT_EQ(cell.State(), 0);
   EXPECT_EQ(cell.Age + cell.TimeStamp + cell.GrayLevel + cell.Distance + cell.CountState1 + cell.CountState2, 0);
   cell.Draw(canvas);

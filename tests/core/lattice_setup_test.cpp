@@ -71,8 +71,8 @@ TEST(Setup, PlantsOneWhiteCentreSeedOnBlack) {
   EXPECT_EQ(m.Raster().Pixel(200, 200), kWhite);
   EXPECT_EQ(m.Raster().Pixel(199, 199), kBlack);
   EXPECT_EQ(m.Raster().Pixel(403, 403), kBlack);
-  EXPECT_EQ(m.Cells(3, 7).Probability, 60.0L / 100.0L);
-  EXPECT_NE(m.Cells(3, 7).Probability, static_cast<Extended>(0.6));
+  EXPECT_EQ(m.Cells(3, 7).Probability, testing::PercentOf(60));
+  EXPECT_NE(m.Cells(3, 7).Probability, testing::Ext(0.6));
   EXPECT_EQ(rig.report.restarts, 1);
   EXPECT_EQ(rig.seeds.reseeds, 1);
   EXPECT_EQ(m.PreviousCounts(), StepCounts{});
@@ -114,7 +114,7 @@ TEST(Setup, ASecondSetupStartsAfresh) {
   rig.inputs.probab = "50";
   rig.model.SetupLattice();
   EXPECT_EQ(rig.CountOccupied(), 1);
-  EXPECT_EQ(rig.model.Cells(10, 10).Probability, 0.5L);
+  EXPECT_EQ(rig.model.Cells(10, 10).Probability, testing::Ext(0.5));
   EXPECT_EQ(rig.model.Cells(49, 50).TimeStamp, 0);
   EXPECT_EQ(rig.model.PreviousCounts(), StepCounts{});
   EXPECT_EQ(rig.model.TimeStep(), 20);  // set-up leaves the step counter alone

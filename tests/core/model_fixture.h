@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "extended_values.h"
 #include "model/growth_model.h"
 
 namespace vellamir::testing {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "extended_values.h"
 #include "model_fixture.h"
 #include "runtime/random_generator.h"
 #include "runtime/rounding.h"
@@ -11,13 +12,16 @@
 namespace vellamir {
 namespace {
 
+using testing::Ext;
+using testing::PercentOf;
+
 TEST(RandomGenerator, AdvancesBeforeEveryDrawAndDerivesBothKindsOfDraw) {
   RandomGenerator random;
   random.SetSeed(0);
-  EXPECT_EQ(random.NextReal(), 1.0L / 4294967296.0L);
+  EXPECT_EQ(random.NextReal(), Ext(0x1p-32));
   EXPECT_EQ(random.Seed(), 1U);
-  EXPECT_EQ(random.NextReal(), 134775814.0L / 4294967296.0L);
-  EXPECT_EQ(random.NextReal(), 3698175007.0L / 4294967296.0L);
+  EXPECT_EQ(random.NextReal(), Ext(134775814.0 * 0x1p-32));
+  EXPECT_EQ(random.NextReal(), Ext(3698175007.0 * 0x1p-32));
 
   random.SetSeed(42);
   EXPECT_EQ(random.NextInt(101), 32U);  // seed 1365616851
@@ -30,8 +34,8 @@ TEST(RandomGenerator, RealDrawsStayBelowOneAndKeepAll32Bits) {
   RandomGenerator random;
   random.SetSeed(testing::SeedForFirstDraw(0xFFFFFFFFU));
   const Extended draw = random.NextReal();
-  EXPECT_LT(draw, 1.0L);
-  EXPECT_EQ(draw, 4294967295.0L / 4294967296.0L);  // not representable as a float; exact here
+  EXPECT_LT(draw, Ext(1.0));
+  EXPECT_EQ(draw, Ext(4294967295.0 * 0x1p-32));  // not representable as a float; exact here
   random.SetSeed(testing::SeedForFirstDraw(0xFFFFFFFFU));
   EXPECT_EQ(random.NextInt(101), 100U);
 }
@@ -66,8 +70,8 @@ TEST(ExtendedType, HoldsPercentagesMoreFinelyThanADouble) {
   // by both precisions; the growth rule depends on that difference.
   std::vector<int> same;
   for (int p = 0; p <= 100; ++p) {
-    const Extended extended = static_cast<Extended>(p) / 100.0L;
-    if (extended == static_cast<Extended>(static_cast<double>(extended))) same.push_back(p);
+    const Extended extended = PercentOf(p);
+    if (extended == Ext(extended.ToDouble())) same.push_back(p);
   }
   EXPECT_EQ(same, (std::vector<int>{0, 25, 50, 75, 100}));
 }

@@ -82,14 +82,14 @@ struct SingleSiteRig {
 
 TEST(TimeStep, FailedAttemptsSquareTheProbability) {
   SingleSiteRig single(Inputs("60"));
-  Extended expected = 60.0L / 100.0L;
+  Extended expected = testing::PercentOf(60);
   for (int step = 1; step <= 4; ++step) {
     single.rig.model.RunTimeStep();
-    expected *= expected;
+    expected = expected * expected;
     EXPECT_EQ(single.site().Probability, expected) << "after step " << step;
     EXPECT_EQ(single.site().State(), 0);
   }
-  EXPECT_NEAR(static_cast<double>(single.site().Probability),
+  EXPECT_NEAR(single.site().Probability.ToDouble(),
               0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6 * 0.6, 1e-15);
 }
 
@@ -112,7 +112,7 @@ TEST(TimeStep, AProbabilityRestoredByAgeingIsStampedOnFailure) {
   single.rig.model.SetTimeStep(40);
   single.rig.model.RunTimeStep();
   EXPECT_EQ(single.site().TimeStamp, 40);
-  EXPECT_EQ(single.site().Probability, static_cast<Extended>(0.6) * static_cast<Extended>(0.6));
+  EXPECT_EQ(single.site().Probability, testing::Ext(0.6) * testing::Ext(0.6));
 }
 
 TEST(TimeStep, CertainAndImpossibleGrowth) {
@@ -127,13 +127,13 @@ TEST(TimeStep, CertainAndImpossibleGrowth) {
   never.rig.model.SetTimeStep(3);
   never.rig.model.RunTimeStep();
   EXPECT_EQ(never.site().State(), 0);
-  EXPECT_EQ(never.site().Probability, 0.0L);
+  EXPECT_EQ(never.site().Probability, testing::Ext(0.0));
   EXPECT_EQ(never.site().TimeStamp, 3);  // 0.0 equals pInit
 
   SingleSiteRig negative(Inputs("-50"));
   negative.rig.model.RunTimeStep();
   EXPECT_EQ(negative.site().State(), 0);
-  EXPECT_EQ(negative.site().Probability, 0.25L);
+  EXPECT_EQ(negative.site().Probability, testing::Ext(0.25));
 }
 
 TEST(TimeStep, AgeingKillsTheSeedInTheStepThatStartsAtDeathAgePlusOne) {
@@ -143,7 +143,7 @@ TEST(TimeStep, AgeingKillsTheSeedInTheStepThatStartsAtDeathAgePlusOne) {
   EXPECT_EQ(rig.report.counts_[30].total, 1);
   EXPECT_EQ(rig.report.counts_[31].total, 0);
   EXPECT_EQ(rig.model.Centre().Age, 0);
-  EXPECT_EQ(rig.model.Cells(10, 10).Probability, 0.0L);
+  EXPECT_EQ(rig.model.Cells(10, 10).Probability, testing::Ext(0.0));
 }
 
 TEST(TimeStep, NegativeDeathAgeEmptiesTheLatticeEveryStep) {

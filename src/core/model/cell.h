@@ -17,7 +17,7 @@ class TCell {
   std::int32_t CountState2 = 0;
   std::int32_t CountState1 = 0;
   std::int32_t Distance = 0;
-  Extended Probability = 0.0L;
+  Extended Probability;
   std::int32_t TimeStamp = 0;
   std::int32_t Age = 0;
   std::int32_t GrayLevel = 0;

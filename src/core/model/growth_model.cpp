@@ -13,10 +13,10 @@ namespace vellamir {
 namespace {
 
 // A percentage as the extended quotient p / 100.
-Extended Percent(std::int32_t percent) { return static_cast<Extended>(percent) / 100.0L; }
+Extended Percent(std::int32_t percent) { return Extended::FromInteger(percent) / Extended::FromInteger(100); }
 
 // A percentage as a double, rounded once from the extended quotient.
-double PercentAsDouble(std::int32_t percent) { return static_cast<double>(Percent(percent)); }
+double PercentAsDouble(std::int32_t percent) { return Percent(percent).ToDouble(); }
 
 }  // namespace
 
@@ -61,9 +61,12 @@ std::int32_t GrowthModel::Distance(std::int32_t x1, std::int32_t y1, std::int32_
 }
 
 std::int32_t GrowthModel::ExtendedDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  const auto dx = static_cast<Extended>(WrapSub(x1, x2));
-  const auto dy = static_cast<Extended>(WrapSub(y1, y2));
-  const auto root = static_cast<double>(std::sqrt(dx * dx + dy * dy));
+  // The squares and their sum are below 2^64 and exact in the extended
+  // format's 64-bit significand, so they are summed as integers.
+  const std::int64_t dx = WrapSub(x1, x2);
+  const std::int64_t dy = WrapSub(y1, y2);
+  const auto sum = static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dy * dy);
+  const double root = Sqrt(Extended::FromUnsigned(sum)).ToDouble();
   return static_cast<std::int32_t>(RoundHalfEven(root));
 }
 
@@ -136,6 +139,9 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
   values.pState = PercentAsDouble(StrToInt(inputs_.StatProbText()));
   values.death = StrToInt(inputs_.DeathText());
   values.pReset = values.pInit;
+  values.pInitExtended = Extended::FromDouble(values.pInit);
+  values.pStateExtended = Extended::FromDouble(values.pState);
+  values.pResetExtended = Extended::FromDouble(values.pReset);
   values.aging = inputs_.Aging();
   return values;
 }
@@ -188,7 +194,7 @@ void GrowthModel::ApplyAgeing(std::size_t index, const StepValues& values) {
     // probability restored, undoing the decay of long waiting.
     c.Age = 0;
     SetSiteState(index, 0);
-    c.Probability = static_cast<Extended>(values.pReset);
+    c.Probability = values.pResetExtended;
   }
 }
 
@@ -197,7 +203,7 @@ void GrowthModel::TryGrowth(std::size_t index, const StepValues& values) {
   if (random_.NextReal() < c.Probability) {
     c.TimeStamp = timeStep_;
     c.Age = 0;
-    const bool above = random_.NextReal() > static_cast<Extended>(values.pState);
+    const bool above = random_.NextReal() > values.pStateExtended;
     // Near the centre a new cell takes state 1 with probability pState, from
     // 100 pixels outward state 2.
     if (c.Distance < 100) {
@@ -206,7 +212,7 @@ void GrowthModel::TryGrowth(std::size_t index, const StepValues& values) {
       SetSiteState(index, above ? 1 : 2);
     }
   } else {
-    if (c.Probability == static_cast<Extended>(values.pInit)) c.TimeStamp = timeStep_;
+    if (c.Probability == values.pInitExtended) c.TimeStamp = timeStep_;
     c.Probability = c.Probability * c.Probability;
   }
 }

@@ -48,7 +48,8 @@ class GrowthModel {
 
   // Euclidean distance of two pixel points, rounded half to even.
   static std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-  // The same, always through the extended square root rounded to a double.
+  // The same, always through the extended square root rounded to a double
+  // (the root of the extended sum of squares, as the rule states it).
   static std::int32_t ExtendedDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
   // Creates every cell and runs the first set-up.
@@ -96,6 +97,10 @@ class GrowthModel {
     double pInit = 0.0;
     double pState = 0.0;
     double pReset = 0.0;
+    // The same doubles widened once, for the comparisons and the reset.
+    Extended pInitExtended;
+    Extended pStateExtended;
+    Extended pResetExtended;
     std::int32_t death = 0;
     bool aging = false;
   };

@@ -20,15 +20,13 @@ class RandomGenerator {
     return static_cast<std::uint32_t>((std::uint64_t{seed_} * n) >> 32);
   }
 
-  // A value in [0, 1): seed * 2^-32 at extended precision.
+  // A value in [0, 1): seed * 2^-32 at extended precision (exact).
   Extended NextReal() {
     Advance();
-    return static_cast<Extended>(seed_) * kTwoToMinus32;
+    return Extended::FromFraction32(seed_);
   }
 
  private:
-  static constexpr Extended kTwoToMinus32 = 1.0L / 4294967296.0L;
-
   void Advance() { seed_ = seed_ * 134775813U + 1U; }
 
   std::uint32_t seed_ = 0;

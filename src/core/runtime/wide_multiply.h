@@ -1,0 +1,73 @@
+// 128-bit unsigned integers, as far as the extended arithmetic needs them: a
+// 64 x 64 to 128-bit multiply, shifts, and the split of a shifted value into
+// kept bits, the rounding bit and the sticky bit.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#if defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__)
+#include <intrin.h>
+#endif
+
+namespace vellamir {
+
+struct UInt128 {
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  friend constexpr bool operator==(UInt128, UInt128) = default;
+};
+
+// The full product, from 32-bit halves: the reference for every platform.
+constexpr UInt128 MultiplyWidePortable(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow32 = 0xFFFFFFFFULL;
+  const std::uint64_t aLow = a & kLow32;
+  const std::uint64_t aHigh = a >> 32;
+  const std::uint64_t bLow = b & kLow32;
+  const std::uint64_t bHigh = b >> 32;
+  const std::uint64_t lowLow = aLow * bLow;
+  const std::uint64_t lowHigh = aLow * bHigh;
+  const std::uint64_t highLow = aHigh * bLow;
+  const std::uint64_t highHigh = aHigh * bHigh;
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kLow32) + (highLow & kLow32);
+  return {highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32), (middle << 32) | (lowLow & kLow32)};
+}
+
+// The full product, with the compiler's own wide multiply where it has one.
+constexpr UInt128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__)
+  __extension__ using Native = unsigned __int128;
+  const Native product = static_cast<Native>(a) * b;
+  return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
+#elif defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__)
+  if (std::is_constant_evaluated()) return MultiplyWidePortable(a, b);
+  std::uint64_t high = 0;
+  const std::uint64_t low = _umul128(a, b, &high);
+  return {high, low};
+#else
+  return MultiplyWidePortable(a, b);
+#endif
+}
+
+constexpr UInt128 ShiftLeftOne(UInt128 v) { return {(v.high << 1) | (v.low >> 63), v.low << 1}; }
+
+// v >> shift (shift >= 64, so that the kept part fits 64 bits), the highest
+// bit shifted out, and whether any lower bit shifted out was set.
+struct ShiftedBits {
+  std::uint64_t kept = 0;
+  bool roundBit = false;
+  bool sticky = false;
+};
+
+constexpr ShiftedBits ShiftRightForRounding(UInt128 v, int shift) {
+  if (shift == 64) return {v.high, (v.low >> 63) != 0, (v.low << 1) != 0};
+  if (shift < 128) {
+    const int s = shift - 64;
+    const std::uint64_t below = (std::uint64_t{1} << (s - 1)) - 1;
+    return {v.high >> s, ((v.high >> (s - 1)) & 1) != 0, (v.high & below) != 0 || v.low != 0};
+  }
+  if (shift == 128) return {0, (v.high >> 63) != 0, (v.high << 1) != 0 || v.low != 0};
+  return {0, false, v.high != 0 || v.low != 0};
+}
+
+}  // namespace vellamir
