@@ -17,6 +17,12 @@ packages=(
   xvfb xdotool x11-apps imagemagick
 )
 
+# With "aarch64": what the arm64 build and its tests under emulation need,
+# the arm64 libraries coming from Debian's multiarch packages.
+if [[ "${1:-}" == aarch64 ]]; then
+  packages+=(g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 libgtest-dev:arm64)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -34,6 +40,9 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
+if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -qq
 # No recommended packages: they would bring a session bus launcher that makes
 # every Qt program under X start buses that outlive it.

@@ -2,7 +2,8 @@
 // order, on the calling thread, as soon as each next one is ready. So the
 // output is the same whatever the number of threads. Workers stay at most a
 // few jobs per thread ahead of the delivery, so that a slow consumer does not
-// make finished results pile up in memory.
+// make finished results pile up in memory. With one thread the jobs run on
+// the calling thread itself.
 #pragma once
 
 #include <atomic>
@@ -20,6 +21,12 @@ namespace vellamir::batch {
 template <typename Result>
 void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(std::size_t)>& work,
                 const std::function<void(std::size_t, Result&&)>& deliver) {
+  if (threads <= 1) {
+    // One thread: the calling one, with no worker at all. Cheaper, and it
+    // runs where threads cannot be started (some user-mode emulators).
+    for (std::size_t job = 0; job < jobs; ++job) deliver(job, work(job));
+    return;
+  }
   std::vector<std::optional<Result>> results(jobs);
   std::exception_ptr failure;
   std::mutex mutex;

@@ -65,5 +65,17 @@ TEST(OrderedRunner, AFailingJobStopsTheRunAndIsRethrown) {
                std::runtime_error);
 }
 
+TEST(OrderedRunner, OneThreadRunsEveryJobOnTheCallingThread) {
+  const std::thread::id caller = std::this_thread::get_id();
+  std::vector<std::size_t> order;
+  RunInOrder<std::thread::id>(
+      6, 1, [](std::size_t) { return std::this_thread::get_id(); },
+      [&](std::size_t job, std::thread::id&& ran) {
+        EXPECT_EQ(ran, caller);
+        order.push_back(job);
+      });
+  EXPECT_EQ(order, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5}));
+}
+
 }  // namespace
 }  // namespace vellamir::batch

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs vellamir-batch and the independent reference implementation on a few
-# small lattices and settings, and requires byte-identical CSV.
+# small lattices and settings, and requires byte-identical CSV. The
+# arguments are the batch runner's command (an emulator may stand first).
 set -euo pipefail
-batch="$1"
+batch=("$@")
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -21,7 +22,7 @@ for case in "${cases[@]}"; do
     --lattice "${cols}x${rows}")
   [[ "$random" == 1 ]] && options+=(--random-cells)
   [[ "$aging" == 1 ]] && options+=(--aging)
-  "$batch" "${options[@]}" >"$work/batch.csv"
+  "${batch[@]}" "${options[@]}" >"$work/batch.csv"
   python3 "$here/growth_reference.py" $case >"$work/reference.csv"
   if ! cmp -s "$work/batch.csv" "$work/reference.csv"; then
     echo "differs from the reference: $case" >&2

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the core, the batch runner and their tests in another configuration,
+# runs the tests there, and requires the batch runner's output (single runs,
+# snapshots, experiments and summaries) to be byte-identical to the main
+# build's. The first argument names the configuration:
+#   aarch64         64-bit ARM with Debian's cross compiler, tests under
+#                   qemu-aarch64 (build-aarch64/)
+#   long-double-64  g++ on x86-64 with a 64-bit long double, the type's
+#                   layout with MSVC and on Apple silicon (build-ld64/)
+#   clang           clang instead of g++ (build-clang/)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+variant="${1:?usage: cross-test.sh aarch64|long-double-64|clang}"
+
+configure=(-DCMAKE_BUILD_TYPE=Release -DVELLAMIR_BUILD_DESKTOP=OFF -DVELLAMIR_BUILD_BENCHMARKS=OFF)
+emulator=()
+skip='^$'
+case "$variant" in
+  aarch64)
+    "$root/scripts/install-deps.sh" aarch64
+    build="$root/build-aarch64"
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/aarch64-linux-gnu.cmake")
+    emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
+    # qemu-user hangs when an emulated program starts a thread: leave out the
+    # tests that start worker threads. The experiments are compared below,
+    # run on one thread.
+    skip='^(Experiment|OrderedRunner)\.'
+    ;;
+  long-double-64)
+    "$root/scripts/install-deps.sh"
+    build="$root/build-ld64"
+    configure+=(-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-mlong-double-64)
+    ;;
+  clang)
+    "$root/scripts/install-deps.sh"
+    build="$root/build-clang"
+    configure+=(-DCMAKE_CXX_COMPILER=clang++)
+    ;;
+  *)
+    echo "cross-test.sh: unknown configuration '$variant'" >&2
+    exit 2
+    ;;
+esac
+
+"$root/scripts/build.sh" >/dev/null
+cmake -S "$root" -B "$build" "${configure[@]}" >/dev/null
+cmake --build "$build" --parallel "$(nproc)"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -E "$skip"
+"$root/tests/portable/compare_outputs.sh" "$root/build/src/batch/vellamir-batch" -- \
+  "${emulator[@]}" "$build/src/batch/vellamir-batch"
