@@ -77,8 +77,8 @@ TEST(ExtendedOracle, TheGeneratorsDrawsAreExact) {
 
 // A random canonical encoding, biased towards the edges of the format:
 // subnormals, the smallest normals, the largest finite values, values near 1,
-// short significands (so that rounding meets exact ties), zeros and
-// infinities.
+// short significands (so that rounding meets exact ties), zeros,
+// infinities and NaNs.
 Extended RandomOperand(std::mt19937_64& random) {
   const auto pick = random() % 16;
   const std::uint16_t sign = (random() & 1) != 0 ? 0x8000 : 0;
@@ -99,6 +99,8 @@ Extended RandomOperand(std::mt19937_64& random) {
       break;
     case 4:
       return Extended::Infinity(sign != 0);
+    case 8:  // a NaN, quiet or signalling (never the infinity pattern)
+      return Extended::FromBits(static_cast<std::uint16_t>(sign | 0x7FFF), significand | (random() & 1));
     case 5:  // near the middle of the format, where sums of exponents overflow or underflow
       exponent = static_cast<std::uint16_t>(Extended::kBias / 2 + random() % 80 - 40);
       break;
@@ -112,7 +114,7 @@ Extended RandomOperand(std::mt19937_64& random) {
       exponent = static_cast<std::uint16_t>(1 + random() % 0x7FFE);
       break;
   }
-  if (pick >= 8 && (random() & 3) == 0) exponent = static_cast<std::uint16_t>(Extended::kBias + random() % 128 - 64);
+  if (pick >= 9 && (random() & 3) == 0) exponent = static_cast<std::uint16_t>(Extended::kBias + random() % 128 - 64);
   return Extended::FromBits(static_cast<std::uint16_t>(sign | exponent), significand);
 }
 

@@ -61,8 +61,7 @@ double Extended::ToDouble() const {
 
 Extended operator/(Extended a, Extended b) {
   const bool negative = a.IsNegative() != b.IsNegative();
-  if (a.IsNaN()) return Quiet(a);
-  if (b.IsNaN()) return Quiet(b);
+  if (a.IsNaN() || b.IsNaN()) return Extended::PropagateNaN(a, b);
   if (a.IsInfinity()) return b.IsInfinity() ? Extended::DefaultNaN() : Extended::Infinity(negative);
   if (b.IsInfinity()) return SignedZero(negative);
   if (b.IsZero()) return a.IsZero() ? Extended::DefaultNaN() : Extended::Infinity(negative);

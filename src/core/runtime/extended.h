@@ -62,6 +62,17 @@ class alignas(16) Extended {
   }
   // The NaN that invalid operations give (the x87 "indefinite" value).
   static constexpr Extended DefaultNaN() { return FromBits(0xFFFF, 0xC000000000000000ULL); }
+  // The NaN that an operation with a NaN operand gives: the NaN operand, of
+  // two the one with the larger significand (a quiet one beats a signalling
+  // one), of equal significands the positive one; made quiet.
+  static constexpr Extended PropagateNaN(Extended a, Extended b) {
+    Extended nan = a.IsNaN() ? a : b;
+    if (a.IsNaN() && b.IsNaN() &&
+        (b.significand_ > a.significand_ || (b.significand_ == a.significand_ && !b.IsNegative()))) {
+      nan = b;
+    }
+    return FromBits(nan.signExponent_, nan.significand_ | (std::uint64_t{1} << 62));
+  }
 
   // Rounded once to the nearest double, ties to even.
   double ToDouble() const;
@@ -203,8 +214,7 @@ constexpr Extended Extended::FromFraction32(std::uint32_t numerator) {
 
 constexpr Extended operator*(Extended a, Extended b) {
   const bool negative = a.IsNegative() != b.IsNegative();
-  if (a.IsNaN()) return Extended::FromBits(a.signExponent_, a.significand_ | (std::uint64_t{1} << 62));
-  if (b.IsNaN()) return Extended::FromBits(b.signExponent_, b.significand_ | (std::uint64_t{1} << 62));
+  if (a.IsNaN() || b.IsNaN()) return Extended::PropagateNaN(a, b);
   if (a.IsInfinity() || b.IsInfinity()) {
     if (a.IsZero() || b.IsZero()) return Extended::DefaultNaN();
     return Extended::Infinity(negative);
