@@ -242,8 +242,10 @@ the setting and run in front of every row:
   --shard I/N          run only the runs (with --summary: the settings) whose
                        index is I modulo N
 
-Exit status: 0 on success, 2 for a usage error or a field text that is not an
-integer, 1 when the snapshot or the metadata cannot be written.
+Exit status: 0 when every output is complete, 2 for a usage error or a field
+text that is not an integer, 1 when standard output, the snapshot or the
+metadata cannot be written completely (the message names the output and the
+system's reason).
 )";
 }
 

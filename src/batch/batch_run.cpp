@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "batch_options.h"
+#include "checked_output.h"
 #include "csv_report.h"
 #include "experiment_plan.h"
 #include "experiment_run.h"
@@ -38,8 +39,10 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
   model.SetPainting(false);
   report.WriteHeader();
   model.CreateCells();
-  for (std::uint64_t step = 0; step < options.steps; ++step) model.RunTimeStep();
-  out.flush();
+  for (std::uint64_t step = 0; step < options.steps; ++step) {
+    model.RunTimeStep();
+    ThrowIfFailed(out);  // stop early when the rows no longer arrive
+  }
 
   if (options.snapshot) {
     model.SetPainting(true);
@@ -81,19 +84,39 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
   return kSuccess;
 }
 
+// Success only when standard output has taken every byte.
+int CheckStandardOutput(int status, std::ostream& out, std::ostream& err) {
+  if (const std::string problem = OutputFailure(out); !problem.empty()) {
+    err << StandardOutputFailure(problem) << '\n';
+    return kWriteFailed;
+  }
+  return status;
+}
+
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress) {
   const ParseResult parsed = ParseBatchOptions(args);
   if (std::holds_alternative<HelpRequested>(parsed)) {
     out << BatchUsage();
-    return kSuccess;
+    return CheckStandardOutput(kSuccess, out, err);
   }
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     err << "vellamir-batch: " << usage->message << " (see --help)\n";
     return kUsageError;
   }
-  return Run(args, std::get<BatchOptions>(parsed), out, err, showProgress);
+  int status = kSuccess;
+  try {
+    status = Run(args, std::get<BatchOptions>(parsed), out, err, showProgress);
+  } catch (const OutputFailed&) {
+    status = kWriteFailed;  // reported below, with the system's reason
+  }
+  if (status == kUsageError) return status;
+  return CheckStandardOutput(status, out, err);
+}
+
+std::string StandardOutputFailure(const std::string& reason) {
+  return "vellamir-batch: cannot write standard output: " + reason;
 }
 
 }  // namespace vellamir::batch

@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "checked_output.h"
 #include "csv_number.h"
 #include "ordered_runner.h"
 #include "progress_display.h"
@@ -123,6 +124,7 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
                        SettingColumns(setting) + ',' + std::to_string(run.run) + ',' + std::to_string(run.seed) + ',',
                        counts);
         }
+        ThrowIfFailed(out);  // a full disk stops the experiment here
         progress.RunDone();
       });
   out.flush();

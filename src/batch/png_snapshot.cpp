@@ -5,9 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "checked_output.h"
+
 namespace vellamir::batch {
 
-std::string WritePng(const RasterCanvas& raster, const std::string& path) {
+std::optional<std::string> EncodePng(const RasterCanvas& raster) {
   const auto width = static_cast<std::size_t>(raster.Width());
   const auto height = static_cast<std::size_t>(raster.Height());
   std::vector<png_byte> rgb(width * height * 3);
@@ -24,12 +26,26 @@ std::string WritePng(const RasterCanvas& raster, const std::string& path) {
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) == 0) {
-    std::string message = image.message;
+  // The encoder writes to memory, never to a file: the bytes then go through
+  // the program's one checked way of writing files.
+  png_alloc_size_t size = 0;
+  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) {
     png_image_free(&image);
-    return message.empty() ? "cannot write the PNG" : message;
+    return std::nullopt;
   }
-  return {};
+  std::string bytes(size, '\0');
+  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string WritePng(const RasterCanvas& raster, const std::string& path) {
+  const std::optional<std::string> bytes = EncodePng(raster);
+  if (!bytes) return "cannot encode the PNG";
+  return WriteWholeFile(path, *bytes);
 }
 
 }  // namespace vellamir::batch

@@ -2,8 +2,9 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "checked_output.h"
 
 namespace vellamir::batch {
 
@@ -48,8 +49,8 @@ std::vector<std::string> RerunArguments(const std::vector<std::string>& args, st
   return rerun;
 }
 
-std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
-                             std::uint64_t seed, const ExperimentPlan& plan) {
+std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
+                            const ExperimentPlan& plan) {
   Json commandLine = Json::array({"vellamir-batch"});
   for (const std::string& arg : args) commandLine.push_back(arg);
   Json rerun = Json::array({"vellamir-batch"});
@@ -84,11 +85,14 @@ std::string WriteRunMetadata(const std::string& path, const std::vector<std::str
       {"runs", runs},
   };
 
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << meta.dump(2) << '\n';
-  file.close();
-  if (!file) return "cannot write the file";
-  return {};
+  // Arguments and file names are bytes, not always UTF-8: a byte sequence
+  // that is not valid UTF-8 becomes U+FFFD, so that the file stays JSON.
+  return meta.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+}
+
+std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
+                             std::uint64_t seed, const ExperimentPlan& plan) {
+  return WriteWholeFile(path, RunMetadataText(args, options, seed, plan));
 }
 
 }  // namespace vellamir::batch

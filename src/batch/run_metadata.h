@@ -12,8 +12,13 @@
 
 namespace vellamir::batch {
 
-// `args` are the arguments after the program name. Returns an empty string
-// on success, else what went wrong.
+// The metadata as JSON text, valid whatever bytes the arguments hold.
+// `args` are the arguments after the program name.
+std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
+                            const ExperimentPlan& plan);
+
+// Writes the metadata through WriteWholeFile. Returns an empty string on
+// success, else what went wrong.
 std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
                              std::uint64_t seed, const ExperimentPlan& plan);
 

@@ -1,0 +1,50 @@
+// Fuzzing of vellamir-batch's command line: the input, split at NUL bytes,
+// is the argument list, so arguments hold any bytes (not UTF-8, control
+// characters). Parsing must never abort, and for every accepted command line
+// the metadata must be valid JSON that reads back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "batch_options.h"
+#include "experiment_plan.h"
+#include "run_metadata.h"
+
+namespace {
+
+std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> args(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      args.emplace_back();
+    } else {
+      args.back() += static_cast<char>(data[i]);
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace vellamir::batch;
+  const std::vector<std::string> args = Arguments(data, size);
+  const ParseResult parsed = ParseBatchOptions(args);
+  const auto* options = std::get_if<BatchOptions>(&parsed);
+  if (options == nullptr) return 0;
+  FieldTextsToCheck(*options);
+
+  // Plan only experiments of a modest size: the plan holds every run.
+  std::uint64_t settings = 1;
+  for (const Variation& variation : options->vary) settings *= variation.values.size() + 1;
+  if (options->Runs() > 64 || settings > 64) return 0;
+  const ExperimentPlan plan = PlanExperiment(*options, options->seed.value_or(1));
+  const std::string text = RunMetadataText(args, *options, options->seed.value_or(1), plan);
+  const auto meta = nlohmann::json::parse(text, nullptr, false);
+  if (meta.is_discarded() || meta["command_line"].size() != args.size() + 1) std::abort();
+  return 0;
+}

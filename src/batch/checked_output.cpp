@@ -1,0 +1,163 @@
+#include "checked_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace vellamir::batch {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Writes all of `bytes`, retrying after interruptions and short writes.
+// Returns 0 or the error number.
+int WriteAll(int descriptor, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
+
+// Closes a descriptor; 0 or the error number (EINTR counts as closed).
+int CloseChecked(int descriptor) {
+  if (::close(descriptor) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+std::string WriteDirectly(const std::string& path, std::string_view bytes) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) return Reason(errno);
+  const int writeError = WriteAll(descriptor, bytes.data(), bytes.size());
+  const int closeError = CloseChecked(descriptor);
+  if (writeError != 0) return Reason(writeError);
+  if (closeError != 0) return Reason(closeError);
+  return {};
+}
+
+// The permission bits a newly created file gets under the process's umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes a temporary file beside `target` and renames it over the target.
+std::string ReplaceThroughTemporary(const std::string& target, mode_t mode, std::string_view bytes) {
+  std::string name = DirectoryOf(target) + "/." + FileNameOf(target) + ".XXXXXX";
+  const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor < 0) return Reason(errno);
+  int error = ::fchmod(descriptor, mode) != 0 ? errno : 0;
+  if (error == 0) error = WriteAll(descriptor, bytes.data(), bytes.size());
+  const int closeError = CloseChecked(descriptor);
+  if (error == 0) error = closeError;
+  if (error == 0 && ::rename(name.c_str(), target.c_str()) != 0) error = errno;
+  if (error != 0) {
+    ::unlink(name.c_str());  // ours: created above
+    return Reason(error);
+  }
+  return {};
+}
+
+// Names of standard streams and devices, such as /dev/stdout or
+// /proc/self/fd/1: never files of the user's to be replaced.
+bool NamesAStreamOrDevice(const std::string& path) { return path.starts_with("/dev/") || path.starts_with("/proc/"); }
+
+}  // namespace
+
+DescriptorBuffer::DescriptorBuffer(int descriptor, int error) : descriptor_(descriptor), error_(error) {
+  if (error_ == 0) {
+    buffer_.resize(kBufferSize);
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+}
+
+DescriptorBuffer::~DescriptorBuffer() { WritePending(); }
+
+bool DescriptorBuffer::WritePending() {
+  if (error_ != 0) return false;
+  const auto pending = static_cast<std::size_t>(pptr() - pbase());
+  if (pending == 0) return true;
+  error_ = WriteAll(descriptor_, pbase(), pending);
+  if (error_ != 0) {
+    setp(nullptr, nullptr);  // every later write fails at once
+    return false;
+  }
+  setp(buffer_.data(), buffer_.data() + buffer_.size());
+  return true;
+}
+
+DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type c) {
+  if (!WritePending()) return traits_type::eof();
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  *pptr() = traits_type::to_char_type(c);
+  pbump(1);
+  return c;
+}
+
+int DescriptorBuffer::sync() { return WritePending() ? 0 : -1; }
+
+std::string OutputFailure(std::ostream& out) {
+  out.flush();
+  if (out) return {};
+  if (const auto* buffer = dynamic_cast<const DescriptorBuffer*>(out.rdbuf()); buffer && buffer->Error() != 0) {
+    return Reason(buffer->Error());
+  }
+  return "write error";
+}
+
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+  if (NamesAStreamOrDevice(path)) return WriteDirectly(path, bytes);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (!S_ISREG(status.st_mode)) return WriteDirectly(path, bytes);
+    // Through a symbolic link the file it names is replaced, not the link.
+    std::string target = path;
+    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved) != nullptr) target = resolved;
+    return ReplaceThroughTemporary(target, status.st_mode & 07777, bytes);
+  }
+  if (errno != ENOENT) return Reason(errno);
+  return ReplaceThroughTemporary(path, NewFileMode(), bytes);
+}
+
+int ClaimStandardDescriptors() {
+  int outputError = 0;
+  for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+    if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+    if (descriptor == 1) outputError = EBADF;
+    // open() takes the lowest free number: this very one.
+    ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+  }
+  return outputError;
+}
+
+std::string CloseStandardOutput() {
+  const int error = CloseChecked(STDOUT_FILENO);
+  return error == 0 ? std::string() : Reason(error);
+}
+
+}  // namespace vellamir::batch
