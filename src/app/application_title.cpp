@@ -1,6 +1,7 @@
 #include "application_title.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 
 namespace vellamir::app {
 
@@ -10,5 +11,9 @@ QString ApplicationTitle(const QString& programPath) {
   if (name.isEmpty()) return name;
   return name.left(1) + name.mid(1).toLower();
 }
+
+void SetDisplayName() { QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kDisplayName)); }
+
+QString ReportCaption() { return ApplicationTitle(QGuiApplication::applicationDisplayName()); }
 
 }  // namespace vellamir::app

@@ -9,4 +9,14 @@ namespace vellamir::app {
 
 QString ApplicationTitle(const QString& programPath);
 
+// The program's name as the user sees it, "Vellamir": the application's
+// display name, set at start-up so that the error report's caption (the
+// title rule applied to it) reads as the window's does.
+inline constexpr char kDisplayName[] = "Vellamir";
+void SetDisplayName();
+
+// The error report's caption: the title rule applied to the application's
+// display name.
+QString ReportCaption();
+
 }  // namespace vellamir::app

@@ -8,28 +8,20 @@
 #include "application_title.h"
 #include "runtime/convert_error.h"
 #include "runtime/wrapping.h"
+#include "text_fit.h"
 #include "window_font.h"
 
 namespace vellamir::app {
 
 namespace {
 
+// A label at its specified place; TextFit sizes it to its text.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
                   Qt::Alignment alignment) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setAlignment(alignment | Qt::AlignVCenter);
-  QRect box = geometry;
-  // A label sizes itself to its text; a right-aligned one keeps its right edge.
-  const int needed = label->sizeHint().width();
-  if (needed > box.width()) {
-    if (alignment & Qt::AlignRight) {
-      box.setLeft(box.right() + 1 - needed);
-    } else {
-      box.setWidth(needed);
-    }
-  }
-  label->setGeometry(box);
+  label->setGeometry(geometry);
   return label;
 }
 
@@ -58,10 +50,14 @@ TForm1::TForm1(SeedSource* seeds, QWidget* parent) : QMainWindow(parent), seeds_
   // The controls keep fixed positions; a window smaller than them scrolls.
   auto* scroll = new QScrollArea(this);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Tab cycles through the form's controls only; the scroll bars still work
+  // with the mouse, and a control that takes the focus is scrolled into view.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(false);
   auto* content = new QWidget;
   content->setFixedSize(ContentSize());
   CreateControls(content);
+  FitTextsToTheFont();
   scroll->setWidget(content);
   setCentralWidget(scroll);
   resize(ContentSize());
@@ -120,6 +116,21 @@ void TForm1::CreateControls(QWidget* content) {
                            static_cast<QWidget*>(Cb_aging)}) {
     control->installEventFilter(this);
   }
+}
+
+void TForm1::FitTextsToTheFont() {
+  using Edge = TextFit::FixedEdge;
+  for (QWidget* control : std::initializer_list<QWidget*>{lbl_Steps, Lbl_statProb, B_setup, B_stop, Cb_rnd, Cb_aging}) {
+    textFit_.Add(control, Edge::kLeft);
+  }
+  for (QWidget* control : {lbl_timesteps, Lbl_Prob, Lbl_death}) textFit_.Add(control, Edge::kRight);
+  textFit_.KeepBefore(Lbl_statProb, E_statProb);
+  textFit_.Apply();
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::FontChange && lbl_Steps != nullptr) textFit_.Apply();
 }
 
 void TForm1::SetTabOrder() {
@@ -214,8 +225,8 @@ void TForm1::B_stopClick() {
 void TForm1::ShowErrorReport(const std::exception& error) {
   if (reportOpen_) return;
   reportOpen_ = true;
-  QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
-                  QString::fromStdString(ReportText(error)), QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Critical, ReportCaption(), QString::fromStdString(ReportText(error)), QMessageBox::Ok,
+                  this);
   // What the user typed is shown as it stands, never interpreted as markup.
   box.setTextFormat(Qt::PlainText);
   box.exec();

@@ -18,6 +18,7 @@
 #include "runtime/seed_source.h"
 #include "t_image.h"
 #include "t_line_chart.h"
+#include "text_fit.h"
 
 namespace vellamir::app {
 
@@ -65,9 +66,12 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void CreateControls(QWidget* content);
+  // Sizes the controls with a text to it, from their fixed edges.
+  void FitTextsToTheFont();
   void SetTabOrder();
   void SetAccessibleNames();
   void FormCreate();
@@ -92,6 +96,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   std::unique_ptr<GrowthModel> model_;
   QWidget* imageViewport_ = nullptr;
   bool reportOpen_ = false;
+  TextFit textFit_;
 };
 
 }  // namespace vellamir::app

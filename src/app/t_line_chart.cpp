@@ -60,8 +60,13 @@ void TLineChart::SelectLayer(int layer) {
   update();
 }
 
+bool TLineChart::PictureFitsTheScreen() const {
+  return picture_.devicePixelRatio() == devicePixelRatioF() && picture_.deviceIndependentSize() == QSizeF(size());
+}
+
 void TLineChart::BringPictureUpToDate() {
-  if (!pictureCurrent_ || picture_.size() != size()) {
+  // A new size or a screen of another pixel density needs a new picture.
+  if (!pictureCurrent_ || !PictureFitsTheScreen()) {
     RenderAll();
     return;
   }
@@ -75,8 +80,13 @@ void TLineChart::paintEvent(QPaintEvent* event) {
   // that moment; any other comes from the window system and shows all.
   if (!layerRepaintPending_) BringPictureUpToDate();
   layerRepaintPending_ = false;
+  // The picture has the screen's pixel density: copy the device pixels of
+  // the region one to one.
+  const QRect region = event->rect();
+  const qreal ratio = picture_.devicePixelRatio();
+  const QRectF source(region.x() * ratio, region.y() * ratio, region.width() * ratio, region.height() * ratio);
   QPainter painter(this);
-  painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+  painter.drawImage(QRectF(region), picture_, source);
 }
 
 void TLineChart::resizeEvent(QResizeEvent* event) {
@@ -85,7 +95,12 @@ void TLineChart::resizeEvent(QResizeEvent* event) {
 }
 
 void TLineChart::RenderAll() {
-  picture_ = QImage(size(), QImage::Format_RGB32);
+  // Drawn at the screen's pixel density, so that lines, ticks and letters
+  // are as sharp as a direct paint: the painter works in widget coordinates
+  // and a one-pixel pen stays one device pixel wide.
+  const qreal ratio = devicePixelRatioF();
+  picture_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(ratio);
   QPainter painter(&picture_);
   RenderFrame(painter);
   RenderChartArea(painter);

@@ -50,7 +50,8 @@ class TLineChart final : public QWidget {
 
   const chart::ChartElements& Elements() const { return elements_; }
   const QString& Caption() const { return caption_; }
-  // What the screen shows (or will show at the next paint).
+  // What the screen shows (or will show at the next paint), at the screen's
+  // device pixel ratio.
   const QImage& Picture() const { return picture_; }
   QRect ChartArea() const;
   // The pixel of a data point on a layer.
@@ -67,6 +68,7 @@ class TLineChart final : public QWidget {
   void RenderScales(QPainter& painter);
   void RenderElements(QPainter& painter, std::size_t from);
   void BringPictureUpToDate();
+  bool PictureFitsTheScreen() const;
 
   chart::ChartScale scales_[4];
   chart::ChartElements elements_;

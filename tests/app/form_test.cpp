@@ -7,6 +7,7 @@
 #include "application_title.h"
 #include "runtime/seed_source.h"
 #include "t_form1.h"
+#include "text_fit.h"
 #include "window_font.h"
 
 using vellamir::app::TForm1;
@@ -58,7 +59,10 @@ class FormTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { vellamir::app::RegisterTahoma(); }
+  void initTestCase() {
+    vellamir::app::SetDisplayName();
+    vellamir::app::RegisterTahoma();
+  }
 
   void startsWithTheCentreSeedAndARunningTimer() {
     TForm1 form;
@@ -92,6 +96,55 @@ class FormTest : public QObject {
     QCOMPARE(form.E_statProb->accessibleName(), QStringLiteral("State 1/2 Probability in %"));
     QCOMPARE(form.lbl_Steps->accessibleName(), QStringLiteral("Timesteps"));
     QCOMPARE(form.ZeichenPanel->accessibleName(), QStringLiteral("lattice"));
+  }
+
+  void tabCyclesThroughTheSevenControlsOnly() {
+    TForm1 form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(QApplication::focusWidget(), form.B_setup);
+    QList<QWidget*> visited;
+    for (int i = 0; i < 7; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      visited << QApplication::focusWidget();
+    }
+    QCOMPARE(visited, (QList<QWidget*>{form.B_stop, form.E_probab, form.Cb_rnd, form.E_death, form.E_statProb,
+                                       form.Cb_aging, form.B_setup}));
+  }
+
+  void everyTextFitsInAWiderFontAndKeepsItsEdge() {
+    TForm1 form;
+    struct Specified {
+      QWidget* control;
+      QRect geometry;
+      bool rightAligned;
+    };
+    const QList<Specified> specified{
+        {form.lbl_Steps, {670, 80, 39, 12}, false},     {form.lbl_timesteps, {616, 80, 47, 12}, true},
+        {form.Lbl_Prob, {440, 52, 79, 12}, true},       {form.Lbl_death, {458, 76, 61, 12}, true},
+        {form.Lbl_statProb, {616, 52, 121, 12}, false}, {form.B_setup, {526, 8, 75, 25}, false},
+        {form.B_stop, {444, 8, 75, 25}, false},         {form.Cb_rnd, {616, 8, 129, 17}, false},
+        {form.Cb_aging, {616, 24, 129, 17}, false}};
+    QFont wider(QStringLiteral("DejaVu Sans"));
+    wider.setPixelSize(10);
+    form.setFont(wider);
+    if (QFontInfo(form.B_setup->font()).family() != QStringLiteral("DejaVu Sans"))
+      QSKIP("DejaVu Sans is not installed");
+    for (const Specified& s : specified) {
+      const QWidget* w = s.control;
+      QVERIFY2(vellamir::app::TextFit::NeededWidth(w) <= w->width(), qPrintable(w->objectName()));
+      QVERIFY2(w->width() >= s.geometry.width(), qPrintable(w->objectName()));
+      if (s.rightAligned) {
+        QCOMPARE(w->geometry().right(), s.geometry.right());
+      } else {
+        QCOMPARE(w->x(), s.geometry.x());
+      }
+      QCOMPARE(w->y(), s.geometry.y());
+    }
+    // The one label with a field to its right ends before the field.
+    QVERIFY(form.Lbl_statProb->geometry().right() < form.E_statProb->x());
+    QCOMPARE(form.E_statProb->geometry(), QRect(742, 48, 27, 20));
   }
 
   void runsToTheAutomaticStopAtThreeHundred() {
@@ -160,7 +213,7 @@ class FormTest : public QObject {
     QCOMPARE(seen.text, QStringLiteral("'abc' ist kein g\u00fcltiger Integerwert."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
     QCOMPARE(seen.buttons, 1);
-    QCOMPARE(seen.title, vellamir::app::ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(seen.title, QStringLiteral("Vellamir"));  // as the window's caption
     QCOMPARE(form.Model().TimeStep(), step);
     QCOMPARE(Picture(form), picture);
     QCOMPARE(form.Chart1->Elements().Count(), elements);
