@@ -1,15 +1,41 @@
 // Vellamir, the desktop program: one window that runs the growth model.
 #include <QApplication>
+#include <cstdio>
+#include <optional>
 
 #include "application_title.h"
+#include "command_line.h"
+#include "instrument.h"
 #include "t_form1.h"
 #include "window_font.h"
 
+namespace {
+
+// Reads the command line before any window (or display) is needed.
+vellamir::app::CommandLine ReadCommandLine(int argc, char** argv) {
+  const QCoreApplication probe(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("vellamir"));
+  return vellamir::app::ParseCommandLine(QCoreApplication::arguments());
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const vellamir::app::CommandLine commandLine = ReadCommandLine(argc, argv);
+  if (commandLine.exitStatus) {
+    std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);
+    std::fputs(commandLine.error.toLocal8Bit().constData(), stderr);
+    return *commandLine.exitStatus;
+  }
+
   QApplication application(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("Vellamir"));
+  QCoreApplication::setApplicationName(QStringLiteral("vellamir"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(VELLAMIR_VERSION));
   vellamir::app::SetDisplayName();
   vellamir::app::RegisterTahoma();
-  vellamir::app::TForm1 form;
+  vellamir::app::TForm1 form(nullptr, commandLine.options.seed);
+  const vellamir::app::Instrument instrument(form, commandLine.options);
   form.show();
   return QApplication::exec();
 }

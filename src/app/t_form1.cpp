@@ -42,7 +42,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, cons
 
 }  // namespace
 
-TForm1::TForm1(SeedSource* seeds, QWidget* parent) : QMainWindow(parent), seeds_(seeds ? seeds : &clock_) {
+TForm1::TForm1(SeedSource* seeds, std::optional<std::uint64_t> fixedSeed, QWidget* parent)
+    : QMainWindow(parent), runSeeds_(seeds, fixedSeed) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Vellamir"));
   setFont(TahomaFont(10));
@@ -146,7 +147,8 @@ void TForm1::SetAccessibleNames() {
   E_probab->setAccessibleName(QStringLiteral("Probability in %"));
   E_death->setAccessibleName(QStringLiteral("die with age"));
   E_statProb->setAccessibleName(QStringLiteral("State 1/2 Probability in %"));
-  lbl_Steps->setAccessibleName(QStringLiteral("Timesteps"));
+  // The step counter is read out as its number; "Timesteps" describes it.
+  lbl_Steps->setAccessibleDescription(QStringLiteral("Timesteps"));
   ZeichenPanel->setAccessibleName(QStringLiteral("lattice"));
   Chart1->setAccessibleName(QStringLiteral("population chart"));
   Chart1->setAccessibleDescription(Chart1->Caption().trimmed());
@@ -156,7 +158,8 @@ void TForm1::FormCreate() {
   const LatticeSize size = GrowthModel::LatticeSizeForPanel(ZeichenPanel->width(), ZeichenPanel->height());
   const ModelInputs& inputs = *this;
   StepReport& report = *this;
-  model_ = std::make_unique<GrowthModel>(size, ZeichenPanel->width(), ZeichenPanel->height(), inputs, report, *seeds_);
+  model_ =
+      std::make_unique<GrowthModel>(size, ZeichenPanel->width(), ZeichenPanel->height(), inputs, report, runSeeds_);
   CreateDrawImage();
   model_->CreateCells();
   // Widgets paint double-buffered already: the panel never flickers.
@@ -178,7 +181,7 @@ void TForm1::CreateDrawImage() {
 }
 
 void TForm1::FormDestroy() {
-  Timer1->stop();
+  Timer1->stop();  // no signal: the window is going
   delete DrawImage;
   DrawImage = nullptr;
   delete ZeichenPanel;
@@ -189,10 +192,10 @@ void TForm1::Timer1Timer() {
   // The error report's own event loop keeps delivering timer events.
   if (reportOpen_) return;
   try {
-    if (model_->RunTimeStep()) Timer1->stop();
+    if (model_->RunTimeStep()) StopTimer();
   } catch (const std::exception& error) {
     // Pause, so that the user can correct the field before the next step.
-    Timer1->stop();
+    StopTimer();
     DrawImage->update();
     ShowErrorReport(error);
     return;
@@ -211,15 +214,26 @@ void TForm1::B_setupClick() {
   }
   model_->SetTimeStep(0);
   DrawImage->update();
-  if (!Timer1->isActive()) Timer1->start();
+  if (!Timer1->isActive()) StartTimer();
 }
 
 void TForm1::B_stopClick() {
   if (Timer1->isActive()) {
-    Timer1->stop();
+    StopTimer();
   } else {
-    Timer1->start();
+    StartTimer();
   }
+}
+
+void TForm1::StartTimer() {
+  Timer1->start();
+  emit TimerStateChanged(true);
+}
+
+void TForm1::StopTimer() {
+  const bool wasActive = Timer1->isActive();
+  Timer1->stop();
+  if (wasActive) emit TimerStateChanged(false);
 }
 
 void TForm1::ShowErrorReport(const std::exception& error) {
@@ -255,9 +269,14 @@ bool TForm1::Aging() const { return Cb_aging->isChecked(); }
 void TForm1::RestartChart() {
   Chart1->Clear();
   Chart1->MoveTo(0.0, 0.0);
+  // The end of a successful set-up: a new run.
+  history_.Clear();
+  runRandomCells_ = Cb_rnd->isChecked();
+  emit RunStarted();
 }
 
-void TForm1::StepCompleted(std::int32_t timeStep, const StepCounts&) {
+void TForm1::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
+  history_.Add(counts);
   lbl_Steps->setText(QString::number(timeStep));
   lbl_Steps->adjustSize();  // the left edge stays
 }

@@ -11,10 +11,14 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 
+#include "count_history.h"
 #include "model/growth_model.h"
+#include "run_seeds.h"
 #include "runtime/seed_source.h"
 #include "t_image.h"
 #include "t_line_chart.h"
@@ -28,8 +32,10 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
  public:
   // Builds the window and its controls and runs FormCreate. `seeds` replaces
   // the clock as the source of the generator's seeds (tests); the window
-  // keeps the reference.
-  explicit TForm1(SeedSource* seeds = nullptr, QWidget* parent = nullptr);
+  // keeps the reference. With `fixedSeed` the very first run is already the
+  // batch runner's run with that seed.
+  explicit TForm1(SeedSource* seeds = nullptr, std::optional<std::uint64_t> fixedSeed = std::nullopt,
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The controls, under their form names.
@@ -51,6 +57,11 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   TImage* DrawImage = nullptr;
 
   const GrowthModel& Model() const { return *model_; }
+  RunSeeds& Seeds() { return runSeeds_; }
+  const RunSeeds& Seeds() const { return runSeeds_; }
+  const CountHistory& History() const { return history_; }
+  // The random-cells box as the current run's set-up read it.
+  bool RunRandomCells() const { return runRandomCells_; }
   bool ErrorReportOpen() const { return reportOpen_; }
   // The size of the fixed layout, the farthest control's right and bottom edges.
   static QSize ContentSize() { return {785, 432}; }
@@ -63,6 +74,10 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
  signals:
   // After the picture and label of a step are updated (for tests and benchmarks).
   void StepDone();
+  // Timer1 was started or stopped.
+  void TimerStateChanged(bool running);
+  // A set-up has started a new run.
+  void RunStarted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -78,6 +93,8 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   void FormDestroy();
   void CreateDrawImage();
   void ShowErrorReport(const std::exception& error);
+  void StartTimer();
+  void StopTimer();
 
   // ModelInputs: the controls are read when the model needs them.
   std::string ProbabText() const override;
@@ -91,8 +108,9 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
   void PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) override;
 
-  ClockSeedSource clock_;
-  SeedSource* seeds_;
+  RunSeeds runSeeds_;
+  CountHistory history_;
+  bool runRandomCells_ = false;
   std::unique_ptr<GrowthModel> model_;
   QWidget* imageViewport_ = nullptr;
   bool reportOpen_ = false;

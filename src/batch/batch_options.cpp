@@ -4,17 +4,13 @@
 #include <functional>
 #include <map>
 
+#include "runtime/unsigned_text.h"
+
 namespace vellamir::batch {
 
 namespace {
 
-std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
-  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text) { return ParseUnsigned64(text); }
 
 std::optional<LatticeSize> ParseLattice(std::string_view text) {
   const auto cross = text.find('x');

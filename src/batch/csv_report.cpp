@@ -3,7 +3,7 @@
 namespace vellamir::batch {
 
 void CsvReport::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
-  out_ << timeStep << ',' << counts.total << ',' << counts.state2 << ',' << counts.state1 << '\n';
+  out_ << exporting::CountsRow(timeStep, counts);
 }
 
 }  // namespace vellamir::batch

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "counts_csv.h"
 #include "model/step_report.h"
 
 namespace vellamir::batch {
@@ -11,7 +12,7 @@ class CsvReport final : public StepReport {
  public:
   explicit CsvReport(std::ostream& out) : out_(out) {}
 
-  void WriteHeader() { out_ << "step,total,state2,state1\n"; }
+  void WriteHeader() { out_ << exporting::kCountsHeader; }
   void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
   void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
 

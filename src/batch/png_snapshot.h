@@ -1,18 +1,14 @@
-// Saves a raster as an 8-bit RGB PNG.
+// Saves the lattice picture as the batch runner's snapshot.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "model/raster_canvas.h"
 
 namespace vellamir::batch {
 
-// The PNG file's bytes, or nothing when the encoder fails.
-std::optional<std::string> EncodePng(const RasterCanvas& raster);
-
-// Writes the PNG through WriteWholeFile. Returns an empty string on success,
-// else what went wrong.
+// Encodes the PNG and writes it through WriteWholeFile. Returns an empty
+// string on success, else what went wrong.
 std::string WritePng(const RasterCanvas& raster, const std::string& path);
 
 }  // namespace vellamir::batch

@@ -1,4 +1,5 @@
 // The main window: start-up, the run, the buttons and the error report.
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QtTest>
@@ -94,7 +95,13 @@ class FormTest : public QObject {
                                      form.E_statProb, form.Cb_aging}));
     QCOMPARE(form.Lbl_Prob->buddy(), form.E_probab);
     QCOMPARE(form.E_statProb->accessibleName(), QStringLiteral("State 1/2 Probability in %"));
-    QCOMPARE(form.lbl_Steps->accessibleName(), QStringLiteral("Timesteps"));
+    // A screen reader reads the step counter as its number.
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, 10000);
+    form.B_stop->click();
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(form.lbl_Steps);
+    QVERIFY(counter != nullptr);
+    QCOMPARE(counter->text(QAccessible::Name), QString::number(form.Model().TimeStep()));
+    QCOMPARE(counter->text(QAccessible::Description), QStringLiteral("Timesteps"));
     QCOMPARE(form.ZeichenPanel->accessibleName(), QStringLiteral("lattice"));
   }
 

@@ -121,6 +121,23 @@ TEST(Setup, ASecondSetupStartsAfresh) {
   EXPECT_EQ(rig.report.restarts, 2);
 }
 
+TEST(Setup, EverySetupRestartsASeededSequence) {
+  // With a SplitMix64 seed every run is the same run, however many came before.
+  FixedInputs inputs;
+  inputs.probab = "60";
+  inputs.randomCells = true;
+  testing::RecordingReport report;
+  SplitMixSeedSource seeds(42);
+  GrowthModel model({31, 31}, inputs, report, seeds);
+  model.CreateCells();
+  for (int i = 0; i < 25; ++i) model.RunTimeStep();
+  const std::vector<StepCounts> first = report.counts_;
+  report.counts_.clear();
+  model.SetupLattice();
+  for (int i = 0; i < 25; ++i) model.RunTimeStep();
+  EXPECT_EQ(report.counts_, first);
+}
+
 TEST(Setup, ABadProbabilityChangesNothing) {
   ModelRig rig;
   for (int i = 0; i < 50; ++i) rig.model.RunTimeStep();  // the lattice is full

@@ -45,6 +45,8 @@ TEST(SplitMixSeedSource, GivesTheLow32BitsOfTheReferenceSequence) {
   EXPECT_EQ(seeds.NextSeed(), 0x7B1DCDAFU);  // output 0xE220A8397B1DCDAF
   EXPECT_EQ(seeds.Next(), 0x6E789E6AA1B965F4ULL);
   EXPECT_EQ(seeds.NextSeed(), 0x8009454FU);
+  seeds.Restart();  // a new run starts the sequence again
+  EXPECT_EQ(seeds.NextSeed(), 0x7B1DCDAFU);
 }
 
 TEST(Rounding, RoundsHalvesToEven) {

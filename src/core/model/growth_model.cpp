@@ -97,6 +97,7 @@ void GrowthModel::SetupLattice() {
   const bool randomCells = inputs_.RandomCells();
 
   PrevTotal = PrevState2 = PrevState1 = 0;
+  seeds_.Restart();
   Reseed();
   const Extended probability = Percent(percent);
   const TCell& centre = Centre();

@@ -1,0 +1,27 @@
+// The vellamir-batch command line that repeats a run of the window: its
+// seed, the steps done, the field texts as typed and the boxes, each word
+// quoted for a POSIX shell where it needs to be.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace vellamir::app {
+
+struct RunDescription {
+  std::uint64_t seed = 0;
+  std::uint64_t steps = 0;
+  QString probab;
+  QString statProb;
+  QString death;
+  bool randomCells = false;
+  bool aging = false;
+};
+
+// A word as the shell reads it back unchanged: as it is when it holds only
+// safe characters, else in single quotes (a quote inside as '\'').
+QString ShellQuote(const QString& word);
+
+QString BatchCommand(const RunDescription& run);
+
+}  // namespace vellamir::app

@@ -1,0 +1,79 @@
+#include "command_line.h"
+
+#include <QCommandLineParser>
+
+#include "runtime/unsigned_text.h"
+
+namespace vellamir::app {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+QString SpeedNames() {
+  QStringList names;
+  for (const Speed& speed : Speeds()) names << QLatin1String(speed.name);
+  return names.join(QStringLiteral(", "));
+}
+
+CommandLine Refuse(const QString& reason) {
+  CommandLine result;
+  result.exitStatus = kUsageError;
+  result.error = QStringLiteral("vellamir: ") + reason + QStringLiteral(" (see --help)\n");
+  return result;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Vellamir simulates a stochastic cellular automaton: a colony grows on a 101 x 101 torus,\n"
+                     "new cells take one of two states, cells may age and die, and a majority rule segregates\n"
+                     "the states. The run starts as soon as the window opens."));
+  const QCommandLineOption seed(
+      QStringLiteral("seed"),
+      QStringLiteral("Start with the fixed seed S (0 to 18446744073709551615): every run is then the run that "
+                     "vellamir-batch --seed S makes with the same fields and boxes. Default: seeds from the clock."),
+      QStringLiteral("S"));
+  const QCommandLineOption speed(
+      QStringLiteral("speed"),
+      QStringLiteral("Steps per second: %1 (default fastest, the 1 ms timer).").arg(SpeedNames()),
+      QStringLiteral("SPEED"));
+  parser.addOption(seed);
+  parser.addOption(speed);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption version = parser.addVersionOption();
+
+  if (!parser.parse(arguments)) return Refuse(parser.errorText());
+  CommandLine result;
+  if (parser.isSet(help)) {
+    result.exitStatus = 0;
+    result.output = parser.helpText();
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.exitStatus = 0;
+    result.output = QStringLiteral("vellamir " VELLAMIR_VERSION "\n");
+    return result;
+  }
+  if (!parser.positionalArguments().isEmpty()) {
+    return Refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+  }
+  if (parser.isSet(seed)) {
+    result.options.seed = ParseUnsigned64(parser.value(seed).toStdString());
+    if (!result.options.seed) {
+      return Refuse(QStringLiteral("--seed needs a whole number from 0 to 18446744073709551615, not '%1'")
+                        .arg(parser.value(seed)));
+    }
+  }
+  if (parser.isSet(speed)) {
+    result.options.speed = FindSpeed(parser.value(speed));
+    if (!result.options.speed) {
+      return Refuse(QStringLiteral("--speed takes one of %1, not '%2'").arg(SpeedNames(), parser.value(speed)));
+    }
+  }
+  return result;
+}
+
+}  // namespace vellamir::app
