@@ -1,4 +1,5 @@
-// Costs of the desktop program on Qt's offscreen platform: one timer
+// Costs of the desktop program (the window with its menus and status bar)
+// on Qt's offscreen platform: one timer
 // handler with its repaints, a full chart repaint, a whole run through the
 // event loop against the bare timer, start-up to the first frame, and the
 // peak memory of a run.
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "instrument.h"
 #include "t_form1.h"
 #include "window_font.h"
 
@@ -27,16 +29,26 @@ double PeakResidentKb() {
   return 0.0;
 }
 
-void BM_TimerHandler(benchmark::State& state) {
+// The window as the program starts it: the form with its menus, status bar
+// and count history.
+struct Window {
   TForm1 form;
+  Instrument instrument{form, {}};
+};
+
+void BM_TimerHandler(benchmark::State& state) {
+  Window window;
+  TForm1& form = window.form;
   form.show();
-  form.Timer1->stop();
+  // The timer stays active, as in a run at the Fastest speed, but far too
+  // slow to fire here: the benchmark calls the handler itself.
+  form.Timer1->setInterval(1000000);
   QCoreApplication::processEvents();
   for (auto _ : state) {
     if (form.Model().TimeStep() >= 299) {
       state.PauseTiming();
       form.B_setupClick();
-      form.Timer1->stop();
+      form.Timer1->setInterval(1000000);
       QCoreApplication::processEvents();
       state.ResumeTiming();
     }
@@ -70,7 +82,8 @@ BENCHMARK(BM_ChartFullRepaint)->Unit(benchmark::kMicrosecond);
 
 // A whole run of 300 steps at the 1 ms timer, through the event loop.
 void BM_Run300Steps(benchmark::State& state) {
-  TForm1 form;
+  Window window;
+  TForm1& form = window.form;
   form.show();
   for (auto _ : state) {
     QEventLoop loop;
@@ -116,7 +129,8 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     QElapsedTimer clock;
     clock.start();
-    TForm1 form;
+    Window window;
+    TForm1& form = window.form;
     FirstPaint watcher;
     form.DrawImage->installEventFilter(&watcher);
     form.show();
@@ -134,6 +148,7 @@ int main(int argc, char** argv) {
   QElapsedTimer clock;
   clock.start();
   QApplication application(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("VellamirBenchmark"));  // settings of its own
   vellamir::app::RegisterTahoma();
   const double applicationStartMs = static_cast<double>(clock.nsecsElapsed()) * 1e-6;
   benchmark::Initialize(&argc, argv);

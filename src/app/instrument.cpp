@@ -21,6 +21,7 @@ namespace vellamir::app {
 namespace {
 
 const QString kSpeedKey = QStringLiteral("speed");
+constexpr int kCountsRefreshMs = 40;
 
 QAction* AddAction(QMenu* menu, const QString& text, const QKeySequence& shortcut, const QString& tip) {
   QAction* action = menu->addAction(text);
@@ -45,9 +46,13 @@ Instrument::Instrument(TForm1& form, const StartOptions& options)
   SetSpeed(options.speed ? *options.speed : remembered.value_or(DefaultSpeed()));
   if (options.seed) form_.Seeds().Choose(options.seed);
 
+  countsRefresh_.setSingleShot(true);
+  countsRefresh_.setInterval(kCountsRefreshMs);
+  connect(&countsRefresh_, &QTimer::timeout, this, &Instrument::ShowLastCounts);
   connect(&form_, &TForm1::StepDone, this, &Instrument::UpdateAfterStep);
   connect(&form_, &TForm1::TimerStateChanged, this, &Instrument::UpdateRunState);
   connect(&form_, &TForm1::RunStarted, this, [this] {
+    countsRefresh_.stop();
     status_->ClearCounts();
     UpdateSeedState();
   });
@@ -159,9 +164,23 @@ void Instrument::AskForSeed() {
 void Instrument::UpdateRunState() {
   const bool running = form_.Timer1->isActive();
   SingleStep->setEnabled(!running);
+  if (!running) ShowLastCounts();  // a paused or ended run shows its last step exactly
 }
 
 void Instrument::UpdateAfterStep() {
+  // While the run goes fast, the counts are shown a few dozen times a second
+  // (more would cost the step rate and no one can read them); every step
+  // shows at once when the run goes slower or is paused.
+  const bool fast = form_.Timer1->isActive() && speed_.intervalMs < kCountsRefreshMs;
+  if (!fast) {
+    ShowLastCounts();
+  } else if (!countsRefresh_.isActive()) {
+    countsRefresh_.start();
+  }
+}
+
+void Instrument::ShowLastCounts() {
+  countsRefresh_.stop();
   const CountHistory& history = form_.History();
   if (!history.Empty()) status_->ShowCounts(static_cast<std::int64_t>(history.All().size()), history.Last());
 }

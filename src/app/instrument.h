@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <memory>
 
 #include "command_line.h"
@@ -67,6 +68,7 @@ class Instrument final : public QObject {
   void FitWindowToContent();
   void UpdateRunState();
   void UpdateAfterStep();
+  void ShowLastCounts();
   void UpdateSeedState();
   void AskForSeed();
   void AskAndSave(const QString& title, const QString& folderKey, const QString& defaultName, const QString& filter,
@@ -78,6 +80,7 @@ class Instrument final : public QObject {
   TForm1& form_;
   std::unique_ptr<StatusLine> status_;
   Speed speed_;
+  QTimer countsRefresh_;
 };
 
 }  // namespace vellamir::app

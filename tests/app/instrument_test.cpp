@@ -1,0 +1,358 @@
+// The desktop program's menus, status bar, seeds and exports on Qt's
+// offscreen platform: a fixed-seed run in the window is the batch runner's
+// run, byte for byte.
+#include "instrument.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "batch_command.h"
+#include "command_line.h"
+#include "seed_dialog.h"
+#include "t_form1.h"
+#include "window_font.h"
+
+using vellamir::app::Instrument;
+using vellamir::app::TForm1;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the batch runner; returns its standard output.
+QByteArray RunBatch(const QStringList& arguments) {
+  QProcess batch;
+  batch.start(QStringLiteral(VELLAMIR_BATCH_BINARY), arguments);
+  if (!batch.waitForFinished(60000) || batch.exitCode() != 0) return "batch failed: " + batch.readAllStandardError();
+  return batch.readAllStandardOutput();
+}
+
+// Runs a copied command line through the shell, with the built binary in
+// place of the installed one.
+QByteArray RunInShell(QString command) {
+  command.replace(0, QStringLiteral("vellamir-batch").size(), QStringLiteral(VELLAMIR_BATCH_BINARY));
+  QProcess shell;
+  shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+  if (!shell.waitForFinished(60000) || shell.exitCode() != 0) return "shell failed: " + shell.readAllStandardError();
+  return shell.readAllStandardOutput();
+}
+
+// Closes every message box that opens while `action` runs, and counts them.
+int ReportsDuring(const std::function<void()>& action) {
+  int reports = 0;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++reports;
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  poll.start(5);
+  action();
+  return reports;
+}
+
+// The window with its menus, as the program starts it.
+struct Window {
+  explicit Window(const vellamir::app::StartOptions& options = {})
+      : form(nullptr, options.seed), instrument(form, options) {}
+  TForm1 form;
+  Instrument instrument;
+};
+
+}  // namespace
+
+class InstrumentTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir_.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("VellamirTest"));
+    vellamir::app::RegisterTahoma();
+  }
+
+  void fixedSeedRunEqualsTheBatchRun_data() {
+    QTest::addColumn<QString>("probab");
+    QTest::addColumn<bool>("aging");
+    QTest::addColumn<bool>("randomCells");
+    QTest::newRow("defaults") << "100" << false << false;
+    QTest::newRow("probab 60 with ageing") << "60" << true << false;
+    QTest::newRow("random cells") << "60" << false << true;
+  }
+
+  void fixedSeedRunEqualsTheBatchRun() {
+    QFETCH(QString, probab);
+    QFETCH(bool, aging);
+    QFETCH(bool, randomCells);
+    Window w({2026, std::nullopt});
+    w.form.E_probab->setText(probab);
+    w.form.Cb_aging->setChecked(aging);
+    w.form.Cb_rnd->setChecked(randomCells);
+    w.form.B_setupClick();  // a second run with the same seed: the same run
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer1->isActive(), 60000);
+    QCOMPARE(w.form.Model().TimeStep(), 300);
+    for (int i = 0; i < 12; ++i) w.instrument.SingleStep->trigger();  // past the chart's end
+    QCOMPARE(w.form.Model().TimeStep(), 312);
+
+    const QString csv = dir_.filePath(QStringLiteral("counts.csv"));
+    QVERIFY(w.instrument.ExportCountsTo(csv));
+    QStringList arguments{QStringLiteral("--seed"), QStringLiteral("2026"),     QStringLiteral("--steps"),
+                          QStringLiteral("312"),    QStringLiteral("--probab"), probab};
+    if (aging) arguments << QStringLiteral("--aging");
+    if (randomCells) arguments << QStringLiteral("--random-cells");
+    const QByteArray batch = RunBatch(arguments);
+    QCOMPARE(ReadAll(csv), batch);
+    QCOMPARE(RunInShell(w.instrument.BatchCommandText()), batch);
+
+    const QString picture = dir_.filePath(QStringLiteral("lattice.png"));
+    QVERIFY(w.instrument.SaveLatticePictureTo(picture));
+    RunBatch(arguments + QStringList{QStringLiteral("--snapshot"), dir_.filePath(QStringLiteral("snapshot.png"))});
+    QCOMPARE(QImage(picture), QImage(dir_.filePath(QStringLiteral("snapshot.png"))));
+    QCOMPARE(QImage(picture).size(), QSize(404, 404));
+  }
+
+  void theChartPictureIsWhatTheChartShows() {
+    Window w({7, std::nullopt});
+    QTRY_VERIFY_WITH_TIMEOUT(w.form.Model().TimeStep() >= 20, 10000);
+    w.form.B_stopClick();
+    const QString path = dir_.filePath(QStringLiteral("chart.png"));
+    QVERIFY(w.instrument.SaveChartPictureTo(path));
+    QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
+             w.form.Chart1->Picture().convertToFormat(QImage::Format_RGB32));
+  }
+
+  void singleStepOnlyWhilePausedThroughTheSameHandler() {
+    Window w;
+    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(!w.instrument.SingleStep->isEnabled());
+    w.instrument.StartStop->trigger();
+    QVERIFY(!w.form.Timer1->isActive());
+    QVERIFY(w.instrument.SingleStep->isEnabled());
+    const int step = w.form.Model().TimeStep();
+    w.instrument.SingleStep->trigger();
+    QCOMPARE(w.form.Model().TimeStep(), step + 1);
+    QVERIFY(!w.form.Timer1->isActive());
+    QVERIFY(w.instrument.Status().Counts->text().startsWith(QStringLiteral("step %1:").arg(step + 1)));
+
+    w.form.E_statProb->setText(QStringLiteral("x"));
+    QCOMPARE(ReportsDuring([&] { w.instrument.SingleStep->trigger(); }), 1);
+    QCOMPARE(w.form.Model().TimeStep(), step + 1);
+    w.form.E_statProb->setText(QStringLiteral("60"));
+    w.instrument.NewSetup->trigger();  // the button's handler: a new run, running
+    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(!w.instrument.SingleStep->isEnabled());
+  }
+
+  void speedChangesTheIntervalAndKeepsTheRunState() {
+    Window w;
+    QCOMPARE(w.form.Timer1->interval(), 1);
+    QCOMPARE(w.instrument.CurrentSpeed().intervalMs, 1);
+    const auto speeds = w.instrument.SpeedGroup->actions();
+    QCOMPARE(speeds.size(), 5);
+    speeds.at(3)->trigger();  // 10 steps per second
+    QCOMPARE(w.form.Timer1->interval(), 100);
+    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(w.instrument.Status().SpeedText->text().contains(QStringLiteral("10 steps/s")));
+    w.instrument.StartStop->trigger();
+    speeds.at(4)->trigger();
+    QCOMPARE(w.form.Timer1->interval(), 500);
+    QVERIFY(!w.form.Timer1->isActive());
+    speeds.at(0)->trigger();
+    QCOMPARE(w.form.Timer1->interval(), 1);
+  }
+
+  void theSpeedIsRememberedButNeverTheSeed() {
+    {
+      Window first;
+      first.instrument.SpeedGroup->actions().at(2)->trigger();  // 30 steps per second
+      first.instrument.SetSeedChoice(99);
+    }
+    Window second;
+    QCOMPARE(second.form.Timer1->interval(), 33);
+    QCOMPARE(second.form.Seeds().Chosen(), std::nullopt);
+    QCOMPARE(second.instrument.Status().Seed->text(), QStringLiteral("seed: clock"));
+    second.instrument.SpeedGroup->actions().at(0)->trigger();
+  }
+
+  void seedDialogRefusesBadTextAndChangesNothing_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letters") << "12x";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("too large") << "18446744073709551616";
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank") << " 42";
+  }
+
+  void seedDialogRefusesBadTextAndChangesNothing() {
+    QFETCH(QString, text);
+    vellamir::app::SeedDialog dialog(5);
+    dialog.Fixed->setChecked(true);
+    dialog.SeedText->setText(text);
+    dialog.accept();
+    QCOMPARE(dialog.result(), 0);  // not accepted
+    QVERIFY(dialog.Problem->text().contains(QStringLiteral("is not a seed")));
+    QCOMPARE(dialog.Choice(), std::optional<std::uint64_t>(5));
+  }
+
+  void seedDialogTakesASeedOrTheClock() {
+    vellamir::app::SeedDialog fixed(std::nullopt);
+    fixed.Fixed->setChecked(true);
+    fixed.SeedText->setText(QStringLiteral("18446744073709551615"));
+    fixed.accept();
+    QCOMPARE(fixed.result(), int(QDialog::Accepted));
+    QCOMPARE(fixed.Choice(), std::optional<std::uint64_t>(18446744073709551615ULL));
+    vellamir::app::SeedDialog clock(42);
+    clock.FromClock->setChecked(true);
+    clock.accept();
+    QCOMPARE(clock.Choice(), std::nullopt);
+  }
+
+  void aNewSeedTakesEffectAtTheNextSetup() {
+    Window w;
+    QVERIFY(!w.instrument.CopyCommand->isEnabled());  // clock seeds cannot be repeated
+    QVERIFY(w.instrument.CopyCommand->text().contains(QStringLiteral("needs a fixed seed")));
+    w.instrument.SetSeedChoice(42);
+    QCOMPARE(w.instrument.Status().Seed->text(), QStringLiteral("seed: clock (next set-up: 42)"));
+    QVERIFY(!w.instrument.CopyCommand->isEnabled());
+    w.instrument.NewSetup->trigger();
+    QCOMPARE(w.instrument.Status().Seed->text(), QStringLiteral("seed: 42"));
+    QVERIFY(w.instrument.CopyCommand->isEnabled());
+  }
+
+  void aFailedSaveShowsOneReportAndLeavesNoFile() {
+    Window w;
+    const QString path = QStringLiteral("/proc/vellamir-cannot-be-here.png");
+    bool saved = true;
+    QCOMPARE(ReportsDuring([&] { saved = w.instrument.SaveLatticePictureTo(path); }), 1);
+    QVERIFY(!saved);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(w.form.Timer1->isActive());  // the run goes on
+    const QString missing = dir_.filePath(QStringLiteral("no/such/folder/counts.csv"));
+    QCOMPARE(ReportsDuring([&] { saved = w.instrument.ExportCountsTo(missing); }), 1);
+    QVERIFY(!QFile::exists(missing));
+  }
+
+  void opensWithTheWholeFormVisibleAndNoScrollBars() {
+    Window w;
+    w.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.form));
+    auto* scroll = qobject_cast<QScrollArea*>(w.form.centralWidget());
+    QVERIFY(scroll != nullptr);
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(scroll->viewport()->width() >= TForm1::ContentSize().width());
+    QVERIFY(scroll->viewport()->height() >= TForm1::ContentSize().height());
+    QCOMPARE(w.form.Chart1->geometry(), QRect(416, 112, 369, 320));
+  }
+
+  void everyMenuItemHasAShortcutAndAMnemonic() {
+    Window w;
+    for (QAction* action :
+         {w.instrument.StartStop, w.instrument.NewSetup, w.instrument.SingleStep, w.instrument.ChooseSeed,
+          w.instrument.SaveLattice, w.instrument.SaveChart, w.instrument.ExportCountsAction, w.instrument.CopyCommand,
+          w.instrument.Quit, w.instrument.Shortcuts}) {
+      QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+      QVERIFY2(action->text().contains(u'&'), qPrintable(action->text()));
+    }
+    QCOMPARE(w.instrument.NewSetup->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(w.instrument.SaveLattice->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(w.instrument.ExportCountsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    QCOMPARE(w.instrument.Quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(w.form.menuBar()->accessibleName(), QStringLiteral("menu bar"));
+    QCOMPARE(w.instrument.Status().Seed->accessibleName(), QStringLiteral("seed"));
+  }
+
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");  // -1: the program runs
+    QTest::addColumn<QString>("seen");
+    QTest::newRow("none") << QStringList{} << -1 << "";
+    QTest::newRow("seed") << QStringList{"--seed", "42"} << -1 << "";
+    QTest::newRow("speed") << QStringList{"--speed=10"} << -1 << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--seed <S>";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "vellamir " VELLAMIR_VERSION;
+    QTest::newRow("bad seed") << QStringList{"--seed", "4x"} << 2 << "not '4x'";
+    QTest::newRow("seed too large") << QStringList{"--seed", "18446744073709551616"} << 2 << "--seed needs";
+    QTest::newRow("bad speed") << QStringList{"--speed", "7"} << 2 << "--speed takes one of";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "bogus";
+    QTest::newRow("missing value") << QStringList{"--seed"} << 2 << "seed";
+    QTest::newRow("stray argument") << QStringList{"file"} << 2 << "unexpected argument 'file'";
+  }
+
+  void commandLine() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, seen);
+    const auto line = vellamir::app::ParseCommandLine(QStringList{QStringLiteral("vellamir")} + arguments);
+    QCOMPARE(line.exitStatus.value_or(-1), status);
+    QVERIFY2((line.output + line.error).contains(seen), qPrintable(line.output + line.error));
+    if (status == 2) QVERIFY(line.output.isEmpty());
+    if (arguments.contains(QStringLiteral("42"))) QCOMPARE(line.options.seed, std::optional<std::uint64_t>(42));
+    if (arguments.contains(QStringLiteral("--speed=10"))) QCOMPARE(line.options.speed->intervalMs, 100);
+  }
+
+  void shellQuoting_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain") << "--probab=60"
+                           << "--probab=60";
+    QTest::newRow("empty") << "--death="
+                           << "--death=";
+    QTest::newRow("nothing") << ""
+                             << "''";
+    QTest::newRow("blank") << "--probab= 5"
+                           << "'--probab= 5'";
+    QTest::newRow("quote") << "it's"
+                           << "'it'\\''s'";
+    QTest::newRow("dollar") << "$FF"
+                            << "'$FF'";
+    QTest::newRow("semicolon") << "1;rm -rf x"
+                               << "'1;rm -rf x'";
+  }
+
+  void shellQuoting() {
+    QFETCH(QString, word);
+    QFETCH(QString, quoted);
+    QCOMPARE(vellamir::app::ShellQuote(word), quoted);
+  }
+
+  void copiedCommandKeepsOddFieldTextsAsTyped() {
+    // Texts that the shell would otherwise change, and one like an option.
+    Window w({3, std::nullopt});
+    w.form.B_stopClick();
+    w.form.E_probab->setText(QStringLiteral("$3C"));
+    w.form.E_statProb->setText(QStringLiteral(" -20"));
+    w.form.E_death->setText(QStringLiteral("x1F"));
+    w.form.Cb_aging->setChecked(true);
+    w.form.B_setupClick();
+    w.form.B_stopClick();
+    for (int i = 0; i < 30; ++i) w.form.Timer1Timer();
+    const QString csv = dir_.filePath(QStringLiteral("odd.csv"));
+    QVERIFY(w.instrument.ExportCountsTo(csv));
+    QCOMPARE(RunInShell(w.instrument.BatchCommandText()), ReadAll(csv));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QTemporaryDir settingsDir_;
+};
+
+QTEST_MAIN(InstrumentTest)
+#include "instrument_test.moc"
