@@ -121,6 +121,11 @@ const std::map<std::string, ValueSetter, std::less<>>& ValueOptions() {
          o.shard = ParseShard(v);
          return o.shard.has_value();
        }},
+      {"--output",
+       [](BatchOptions& o, const std::string& v) {
+         o.output = v;
+         return !v.empty();
+       }},
   };
   return options;
 }
@@ -235,8 +240,17 @@ the setting and run in front of every row:
                        deviation of each count over the runs
   --meta FILE.json     write the version, date, command line, settings and
                        seeds beside the results (also for a single run)
-  --shard I/N          run only the runs (with --summary: the settings) whose
-                       index is I modulo N
+  --shard I/N          run only the runs whose index is I modulo N; with
+                       --summary the shard writes partial sums; join the
+                       shards with `vellamir-batch merge`
+  --output FILE        write the CSV to FILE instead of standard output,
+                       under a temporary name that is renamed only when
+                       complete; a shard also writes FILE.shard.json, the
+                       record that `merge` checks
+
+Merging shards: vellamir-batch merge [--output FILE] SHARD_FILE...
+  writes exactly what the unsharded experiment writes, after checking that
+  every shard of one experiment is there once and complete.
 
 Exit status: 0 when every output is complete, 2 for a usage error or a field
 text that is not an integer, 1 when standard output, the snapshot or the

@@ -44,6 +44,9 @@ struct BatchOptions {
   bool summary = false;
   std::optional<std::string> meta;
   std::optional<Shard> shard;
+  // Where the CSV goes instead of standard output: written under a temporary
+  // name and renamed when complete; a shard also writes its record beside it.
+  std::optional<std::string> output;
 
   bool ExperimentMode() const { return runs.has_value() || !vary.empty() || summary; }
   std::uint64_t Runs() const { return runs.value_or(1); }

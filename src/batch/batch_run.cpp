@@ -8,10 +8,12 @@
 #include "csv_report.h"
 #include "experiment_plan.h"
 #include "experiment_run.h"
+#include "merge.h"
 #include "png_snapshot.h"
 #include "run_metadata.h"
 #include "runtime/convert_error.h"
 #include "runtime/int_conversion.h"
+#include "shard_record.h"
 
 namespace vellamir::batch {
 
@@ -54,6 +56,43 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
   return kSuccess;
 }
 
+// The results go to --output FILE: under a temporary name, renamed only when
+// complete, so that a task killed half-way leaves nothing under FILE. A
+// shard writes its record beside it first, with the digest of its bytes.
+int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::uint64_t seed, std::ostream& err,
+                bool showProgress) {
+  const std::string& path = *options.output;
+  PendingFile file(path);
+  const auto fail = [&](const std::string& what, const std::string& problem) {
+    err << "vellamir-batch: cannot write " << what << " '" << path << "': " << problem << '\n';
+    return kWriteFailed;
+  };
+  if (!file.OpenError().empty()) return fail("output", file.OpenError());
+  try {
+    if (!options.ExperimentMode()) {
+      if (const int status = RunSingle(options, plan.settings.front(), seed, file.Stream(), err); status != kSuccess) {
+        return status;
+      }
+    } else {
+      RunExperiment(options, plan, file.Stream(), err, showProgress);
+    }
+  } catch (const OutputFailed&) {
+    return fail("output", file.Close());
+  }
+  if (const std::string problem = file.Close(); !problem.empty()) return fail("output", problem);
+  if (options.shard) {
+    ShardRecord record = RecordFor(options, seed, plan);
+    auto digest = DigestOf(file.WrittenPath());
+    if (auto* problem = std::get_if<std::string>(&digest)) return fail("output", *problem);
+    record.digest = std::get<FileDigest>(digest);
+    if (const std::string problem = WriteShardRecord(path, record); !problem.empty()) {
+      return fail("shard record", problem);
+    }
+  }
+  if (const std::string problem = file.Commit(); !problem.empty()) return fail("output", problem);
+  return kSuccess;
+}
+
 int Run(const std::vector<std::string>& args, const BatchOptions& options, std::ostream& out, std::ostream& err,
         bool showProgress) {
   // Every field text is checked before anything runs or is written.
@@ -79,9 +118,12 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
       return kWriteFailed;
     }
   }
-  if (!options.ExperimentMode()) return RunSingle(options, plan.settings.front(), seed, out, err);
-  RunExperiment(options, plan, out, err, showProgress);
-  return kSuccess;
+  if (!options.output) {
+    if (!options.ExperimentMode()) return RunSingle(options, plan.settings.front(), seed, out, err);
+    RunExperiment(options, plan, out, err, showProgress);
+    return kSuccess;
+  }
+  return RunIntoFile(options, plan, seed, err, showProgress);
 }
 
 // Success only when standard output has taken every byte.
@@ -96,6 +138,10 @@ int CheckStandardOutput(int status, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress) {
+  if (!args.empty() && args.front() == "merge") {
+    const int status = RunMerge({args.begin() + 1, args.end()}, out, err);
+    return status == kUsageError ? status : CheckStandardOutput(status, out, err);
+  }
   const ParseResult parsed = ParseBatchOptions(args);
   if (std::holds_alternative<HelpRequested>(parsed)) {
     out << BatchUsage();

@@ -144,6 +144,60 @@ std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
   return ReplaceThroughTemporary(path, NewFileMode(), bytes);
 }
 
+PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
+  struct stat status {};
+  const bool exists = ::stat(target_.c_str(), &status) == 0;
+  if (NamesAStreamOrDevice(target_) || (exists && !S_ISREG(status.st_mode))) {
+    descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  } else {
+    std::string resolved = target_;
+    if (char real[PATH_MAX]; exists && ::realpath(target_.c_str(), real) != nullptr) resolved = real;
+    temporary_ = DirectoryOf(resolved) + "/." + FileNameOf(resolved) + ".XXXXXX";
+    descriptor_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (descriptor_ >= 0 && ::fchmod(descriptor_, exists ? status.st_mode & 07777 : NewFileMode()) != 0) {
+      openError_ = Reason(errno);
+    }
+    target_ = resolved;
+  }
+  if (descriptor_ < 0) {
+    openError_ = Reason(errno);
+    temporary_.clear();
+    return;
+  }
+  buffer_ = std::make_unique<DescriptorBuffer>(descriptor_);
+  stream_.rdbuf(buffer_.get());
+}
+
+PendingFile::~PendingFile() {
+  if (descriptor_ >= 0) {
+    stream_.rdbuf(nullptr);
+    buffer_.reset();
+    ::close(descriptor_);
+  }
+  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());  // ours: created above
+}
+
+std::string PendingFile::Close() {
+  if (!openError_.empty()) return openError_;
+  if (descriptor_ < 0) return "already closed";
+  std::string problem = OutputFailure(stream_);
+  stream_.rdbuf(nullptr);
+  buffer_.reset();
+  const int closeError = CloseChecked(descriptor_);
+  descriptor_ = -1;
+  if (problem.empty() && closeError != 0) problem = Reason(closeError);
+  return problem;
+}
+
+std::string PendingFile::Commit() {
+  if (descriptor_ >= 0) {
+    if (std::string problem = Close(); !problem.empty()) return problem;
+  }
+  if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) return Reason(errno);
+  committed_ = true;
+  return {};
+}
+
 int ClaimStandardDescriptors() {
   int outputError = 0;
   for (int descriptor = 0; descriptor <= 2; ++descriptor) {

@@ -6,6 +6,7 @@
 // complete.
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <streambuf>
@@ -64,6 +65,39 @@ inline void ThrowIfFailed(const std::ostream& out) {
 // a pipe, /dev/stdout) is written directly and never removed or replaced.
 // Returns an empty string on success, else the system's reason.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// A file written under a temporary name beside its target and put in place
+// by Commit() only when complete; until then, and if anything fails, the
+// target is untouched and the temporary file is removed (a process killed
+// outright leaves it behind, hidden, but never anything under the target's
+// name). A target that is not a regular file is written directly.
+class PendingFile {
+ public:
+  explicit PendingFile(std::string target);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Empty when the file could be created, else the system's reason.
+  const std::string& OpenError() const { return openError_; }
+  std::ostream& Stream() { return stream_; }
+  // Where the bytes are until Commit(): read them there before it.
+  const std::string& WrittenPath() const { return temporary_.empty() ? target_ : temporary_; }
+
+  // Flushes and closes the file; empty or the system's reason.
+  std::string Close();
+  // Renames the closed file over the target; empty or the system's reason.
+  std::string Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;  // empty when writing the target directly
+  std::string openError_;
+  int descriptor_ = -1;
+  std::unique_ptr<DescriptorBuffer> buffer_;
+  std::ostream stream_{nullptr};
+  bool committed_ = false;
+};
 
 // Makes sure that descriptors 0, 1 and 2 are open, so that no file the
 // program opens later takes the place of a closed standard stream. Returns

@@ -68,10 +68,9 @@ ExperimentPlan PlanExperiment(const BatchOptions& options, std::uint64_t seed) {
   plan.runsPerSetting = options.Runs();
   const Shard shard = options.shard.value_or(Shard{});
   for (std::size_t s = 0; s < plan.settings.size(); ++s) {
-    if (options.summary && s % shard.count != shard.index) continue;
     for (std::uint64_t r = 0; r < plan.runsPerSetting; ++r) {
       const std::uint64_t index = s * plan.runsPerSetting + r;
-      if (!options.summary && index % shard.count != shard.index) continue;
+      if (index % shard.count != shard.index) continue;
       plan.runs.push_back({index, s, r, seed + r});  // wraps modulo 2^64
     }
   }

@@ -34,8 +34,8 @@ struct ExperimentPlan {
   std::vector<PlannedRun> runs;  // those of this shard, in output order
 };
 
-// Every setting, and the runs of the shard: with a summary a shard takes
-// whole settings, so that each setting's statistics cover all its runs.
+// Every setting, and the runs of the shard: those whose index is I modulo N
+// (with a summary too: a shard then writes the partial sums of its runs).
 ExperimentPlan PlanExperiment(const BatchOptions& options, std::uint64_t seed);
 
 // The field texts to check before anything runs, in the order they are

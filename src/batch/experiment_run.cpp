@@ -1,6 +1,8 @@
 #include "experiment_run.h"
 
-#include <cmath>
+#include <sched.h>
+
+#include <algorithm>
 #include <string>
 #include <thread>
 
@@ -48,34 +50,48 @@ void WriteRunRows(std::ostream& out, const std::string& prefix, const std::vecto
   out << rows;
 }
 
-// Mean and sample standard deviation (empty with a single run), in a fixed
-// order of summation so that the figures do not depend on the threads.
-std::string MeanAndDeviation(const std::vector<std::vector<StepCounts>>& runs, std::size_t step,
-                             std::int32_t StepCounts::*count) {
-  const auto n = static_cast<double>(runs.size());
-  double sum = 0.0;
-  for (const auto& run : runs) sum += run[step].*count;
-  const double mean = sum / n;
-  if (runs.size() < 2) return RoundTrip(mean) + ',';
-  double squares = 0.0;
-  for (const auto& run : runs) {
-    const double deviation = run[step].*count - mean;
-    squares += deviation * deviation;
-  }
-  return RoundTrip(mean) + ',' + RoundTrip(std::sqrt(squares / (n - 1.0)));
-}
+// The per-step sums of one setting's runs, written once its last run of
+// this shard is in: as the summary, or as partial sums when the runs are
+// divided among shards. Settings without a run in this shard are written
+// too (with no runs), so that every shard's file has the same rows.
+class SettingSums {
+ public:
+  SettingSums(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out)
+      : plan_(plan), steps_(static_cast<std::size_t>(options.steps)), partial_(options.shard.has_value()), out_(out) {}
 
-void WriteSummaryRows(std::ostream& out, const Setting& setting, const std::vector<std::vector<StepCounts>>& runs) {
-  std::string rows;
-  const std::string prefix = SettingColumns(setting) + ',';
-  const std::size_t steps = runs.empty() ? 0 : runs.front().size();
-  for (std::size_t step = 0; step < steps; ++step) {
-    rows += prefix + std::to_string(step + 1) + ',' + std::to_string(runs.size()) + ',' +
-            MeanAndDeviation(runs, step, &StepCounts::total) + ',' + MeanAndDeviation(runs, step, &StepCounts::state2) +
-            ',' + MeanAndDeviation(runs, step, &StepCounts::state1) + '\n';
+  void Add(std::size_t setting, const std::vector<StepCounts>& counts) {
+    WriteUpTo(setting);
+    if (sums_.empty()) sums_.resize(steps_);
+    for (std::size_t step = 0; step < steps_; ++step) sums_[step].Add(counts[step]);
   }
-  out << rows;
-}
+  // Writes every setting that is still due.
+  void Finish() { WriteUpTo(plan_.settings.size()); }
+
+ private:
+  // Writes the settings before `setting`.
+  void WriteUpTo(std::size_t setting) {
+    while (next_ < setting) {
+      sums_.resize(steps_);
+      const std::string prefix = SettingColumns(plan_.settings[next_]) + ',';
+      std::string rows;
+      for (std::size_t step = 0; step < steps_; ++step) {
+        const std::string settingAndStep = prefix + std::to_string(step + 1);
+        rows += partial_ ? settingAndStep + ',' + sums_[step].PartialColumns() + '\n'
+                         : SummaryRow(settingAndStep, sums_[step]);
+      }
+      out_ << rows;
+      sums_.clear();
+      ++next_;
+    }
+  }
+
+  const ExperimentPlan& plan_;
+  std::size_t steps_;
+  bool partial_;
+  std::ostream& out_;
+  std::size_t next_ = 0;  // the first setting not written yet
+  std::vector<CountSums> sums_;
+};
 
 }  // namespace
 
@@ -94,15 +110,15 @@ std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, st
 
 void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
                    bool showProgress) {
-  if (options.summary) {
-    out << kSettingHeader << ",step,runs,mean_total,sd_total,mean_state2,sd_state2,mean_state1,sd_state1\n";
+  if (!options.summary) {
+    out << RunsHeader();
   } else {
-    out << kSettingHeader << ",run,seed,step,total,state2,state1\n";
+    out << (options.shard ? PartialSumsHeader() : SummaryHeader());
   }
 
-  const unsigned threads = options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+  const unsigned threads = options.jobs != 0 ? options.jobs : AvailableProcessors();
   ProgressDisplay progress(err, plan.runs.size(), showProgress);
-  std::vector<std::vector<StepCounts>> settingRuns;  // the runs of the setting being summarised
+  SettingSums sums(options, plan, out);
 
   RunInOrder<std::vector<StepCounts>>(
       plan.runs.size(), threads,
@@ -114,11 +130,7 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
         const PlannedRun& run = plan.runs[job];
         const Setting& setting = plan.settings[run.setting];
         if (options.summary) {
-          settingRuns.push_back(std::move(counts));
-          if (run.run + 1 == plan.runsPerSetting) {
-            WriteSummaryRows(out, setting, settingRuns);
-            settingRuns.clear();
-          }
+          sums.Add(run.setting, counts);
         } else {
           WriteRunRows(out,
                        SettingColumns(setting) + ',' + std::to_string(run.run) + ',' + std::to_string(run.seed) + ',',
@@ -127,7 +139,33 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
         ThrowIfFailed(out);  // a full disk stops the experiment here
         progress.RunDone();
       });
+  if (options.summary) sums.Finish();
   out.flush();
+}
+
+std::string RunsHeader() { return std::string(kSettingHeader) + ",run,seed,step,total,state2,state1\n"; }
+
+std::string SummaryHeader() {
+  return std::string(kSettingHeader) + ",step,runs,mean_total,sd_total,mean_state2,sd_state2,mean_state1,sd_state1\n";
+}
+
+std::string PartialSumsHeader() {
+  return std::string(kSettingHeader) +
+         ",step,runs,sum_total,sumsq_total,sum_state2,sumsq_state2,sum_state1,sumsq_state1\n";
+}
+
+std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums) {
+  return settingAndStep + ',' + sums.SummaryColumns() + '\n';
+}
+
+unsigned AvailableProcessors() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    const int count = CPU_COUNT(&allowed);
+    if (count > 0) return static_cast<unsigned>(count);
+  }
+  return std::max(1U, std::thread::hardware_concurrency());
 }
 
 }  // namespace vellamir::batch

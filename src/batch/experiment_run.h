@@ -1,12 +1,15 @@
 // Runs an experiment: every run of the plan on worker threads, written as
-// long-format CSV in plan order, or summarised per setting and step.
+// long-format CSV in plan order, or summarised per setting and step from
+// exact sums (a shard of a summary writes its partial sums instead).
 #pragma once
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "batch_options.h"
+#include "count_sums.h"
 #include "experiment_plan.h"
 #include "model/step_report.h"
 
@@ -17,5 +20,17 @@ std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, st
 
 void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
                    bool showProgress);
+
+// The header lines of the three kinds of output, with their newline.
+std::string RunsHeader();
+std::string SummaryHeader();
+std::string PartialSumsHeader();
+// A summary row: the setting's columns and step (as in a partial-sums row,
+// up to and including the step) followed by the statistics of `sums`.
+std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums);
+
+// The default number of worker threads: the processors this process may
+// run on (its CPU affinity, as set by a scheduler, cgroups or taskset).
+unsigned AvailableProcessors();
 
 }  // namespace vellamir::batch

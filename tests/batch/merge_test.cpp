@@ -1,0 +1,170 @@
+// Shards and their merge: for any number of shards and any --jobs, merging
+// every shard gives exactly the unsharded output, and a merge refuses what
+// would give wrong results, writing nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+#include "count_sums.h"
+
+namespace vellamir::batch {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Result;
+using testing::RunCli;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::vector<std::string> Concat(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+class MergeTest : public ::testing::Test {
+ protected:
+  MergeTest() {
+    char name[] = "/tmp/vellamir-merge-XXXXXX";
+    dir_ = ::mkdtemp(name);
+  }
+  ~MergeTest() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Writes the N shards of the experiment; returns their file names.
+  std::vector<std::string> WriteShards(const std::vector<std::string>& args, int count, const std::string& jobs,
+                                       const std::string& prefix = "part") {
+    std::vector<std::string> files;
+    for (int i = 0; i < count; ++i) {
+      files.push_back(Path(prefix + std::to_string(i) + ".csv"));
+      const Result r = RunCli(Concat(args, {"--shard", std::to_string(i) + "/" + std::to_string(count), "--output",
+                                            files.back(), "--jobs", jobs}));
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, "");  // the rows went to the file
+    }
+    return files;
+  }
+
+  fs::path dir_;
+};
+
+const std::vector<std::string> kExperiment = {"--seed",  "11",           "--runs",   "5",
+                                              "--steps", "40",           "--probab", "60",
+                                              "--vary",  "death=2,8,20", "--vary",   "aging=off,on"};
+
+TEST_F(MergeTest, MergingEveryShardGivesTheUnshardedOutput) {
+  for (const bool summary : {false, true}) {
+    const std::vector<std::string> args = summary ? Concat(kExperiment, {"--summary"}) : kExperiment;
+    const std::string whole = RunCli(args).out;
+    for (const int count : {1, 2, 3, 7}) {
+      for (const std::string jobs : {"1", "2"}) {
+        const std::vector<std::string> files = WriteShards(args, count, jobs);
+        const Result merged = RunCli(Concat({"merge"}, files));
+        EXPECT_EQ(merged.status, 0) << merged.err;
+        EXPECT_EQ(merged.out, whole) << "summary " << summary << ", " << count << " shards, jobs " << jobs;
+        // The order of the files given does not matter.
+        std::vector<std::string> reversed(files.rbegin(), files.rend());
+        const Result viaFile = RunCli(Concat({"merge", "--output", Path("merged.csv")}, reversed));
+        EXPECT_EQ(viaFile.status, 0) << viaFile.err;
+        EXPECT_EQ(viaFile.out, "");
+        EXPECT_EQ(ReadFile(Path("merged.csv")), whole);
+      }
+    }
+  }
+}
+
+TEST_F(MergeTest, SummaryOfMoreShardsThanRunsOfASetting) {
+  // Shards without a run of some setting still list it, with no runs.
+  const std::vector<std::string> args = {"--seed", "2",      "--runs",       "2",        "--steps",
+                                         "10",     "--vary", "probab=30,90", "--summary"};
+  const std::vector<std::string> files = WriteShards(args, 7, "1");
+  EXPECT_EQ(RunCli(Concat({"merge"}, files)).out, RunCli(args).out);
+}
+
+TEST_F(MergeTest, RefusesWhatWouldGiveWrongResultsAndWritesNothing) {
+  for (const bool summary : {false, true}) {
+    const std::vector<std::string> args = summary ? Concat(kExperiment, {"--summary"}) : kExperiment;
+    const std::vector<std::string> files = WriteShards(args, 3, "2");
+    const std::vector<std::string> foreignSeed =
+        WriteShards(Concat(args, {"--seed", "12"}), 3, "1", "seed");  // the later --seed wins
+    const std::vector<std::string> foreignSteps = WriteShards(Concat(args, {"--steps", "41"}), 3, "1", "steps");
+    const std::string truncated = Path("cut.csv");
+    fs::copy_file(files[1], truncated, fs::copy_options::overwrite_existing);
+    fs::copy_file(files[1] + ".shard.json", truncated + ".shard.json", fs::copy_options::overwrite_existing);
+    const std::string content = ReadFile(truncated);
+    WriteFile(truncated, content.substr(0, content.size() - 10));
+    const std::string bare = Path("bare.csv");
+    WriteFile(bare, ReadFile(files[2]));  // no record beside it
+
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{files[0], files[2]}, "shard 1/3 is missing"},
+        {{files[0], files[1], files[2], files[1]}, "appears twice"},
+        {{files[0], truncated, files[2]}, "truncated or changed"},
+        {{files[0], files[1], foreignSeed[2]}, "belongs to another experiment"},
+        {{files[0], foreignSteps[1], files[2]}, "belongs to another experiment"},
+        {{files[0], files[1], bare}, "is missing (shards for merging need --output)"},
+    };
+    for (const auto& [given, reason] : cases) {
+      const Result r = RunCli(Concat({"merge", "--output", Path("out.csv")}, given));
+      EXPECT_EQ(r.status, 1) << reason;
+      EXPECT_NE(r.err.find(reason), std::string::npos) << r.err;
+      EXPECT_FALSE(fs::exists(Path("out.csv"))) << reason;
+    }
+  }
+  const Result none = RunCli({"merge", "--output", Path("out.csv")});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("no shard files given"), std::string::npos);
+  EXPECT_FALSE(fs::exists(Path("out.csv")));
+}
+
+TEST_F(MergeTest, ASingleRunOrExperimentGoesToItsOutputFileWhole) {
+  const std::string single = Path("single.csv");
+  const Result r = RunCli({"--seed", "4", "--steps", "20", "--output", single});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(ReadFile(single), RunCli({"--seed", "4", "--steps", "20"}).out);
+  EXPECT_FALSE(fs::exists(single + ".shard.json"));  // only shards keep a record
+  const Result bad = RunCli({"--seed", "4", "--output", Path("no/such/folder/x.csv")});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.err.find("cannot write output"), std::string::npos) << bad.err;
+}
+
+TEST(CountSums, WideSumsConvertExactly) {
+  for (const char* text : {"0", "1", "18446744073709551615", "18446744073709551616",
+                           "340282366920938463463374607431768211", "12345678901234567890123456789012345678"}) {
+    const auto value = FromDecimal(text);
+    ASSERT_TRUE(value.has_value()) << text;
+    EXPECT_EQ(ToDecimal(*value), text);
+  }
+  EXPECT_FALSE(FromDecimal("").has_value());
+  EXPECT_FALSE(FromDecimal("12a").has_value());
+  EXPECT_FALSE(FromDecimal("123456789012345678901234567890123456789").has_value());  // 39 digits
+  // 2^64 + 1 rounds to 2^64; 2^117 + 2^64 + 1 keeps its sticky bit and rounds up.
+  EXPECT_EQ(ToDouble({1, 1}), 18446744073709551616.0);
+  EXPECT_EQ(ToDouble({(1ULL << 53) | 1ULL, 1}), 0x1.0000000000001p117);
+  EXPECT_EQ(ToDouble({(1ULL << 53) | 1ULL, 0}), 0x1p117);  // a tie: to even
+}
+
+TEST(CountSums, MeanAndDeviationFromExactSums) {
+  CountSums sums;
+  for (const int x : {7, 7, 8}) sums.Add(StepCounts{x + 1, x, 1});
+  EXPECT_EQ(sums.SummaryColumns(), "3,8.333333333333334,0.5773502691896257,7.333333333333333,0.5773502691896257,1,0");
+  const auto back = CountSums::FromPartialColumns(sums.PartialColumns());
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(*back, sums);
+  CountSums one;
+  one.Add(StepCounts{5, 2, 3});
+  EXPECT_EQ(one.SummaryColumns(), "1,5,,2,,3,");
+}
+
+}  // namespace
+}  // namespace vellamir::batch
