@@ -22,9 +22,10 @@ case "$variant" in
     configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/aarch64-linux-gnu.cmake")
     emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
     # qemu-user hangs when an emulated program starts a thread: leave out the
-    # tests that start worker threads. The experiments are compared below,
-    # run on one thread.
-    skip='^(Experiment|OrderedRunner)\.'
+    # tests that start worker threads (and the scripts that run the binary
+    # without the emulator). The experiments are compared below, run on one
+    # thread.
+    skip='^(Experiment|OrderedRunner|MergeTest)\.|^cluster_|OutputFailure.*(Experiment|Summary)'
     ;;
   long-double-64)
     "$root/scripts/install-deps.sh"

@@ -15,6 +15,8 @@ packages=(
   clang libclang-rt-14-dev valgrind
   # the end-to-end test of the desktop program: a virtual display, input and screenshots
   xvfb xdotool x11-apps imagemagick
+  # experiments over processes and clusters: GNU parallel, and a test cluster of Slurm
+  parallel slurm-wlm munge
 )
 
 # With "aarch64": what the arm64 build and its tests under emulation need,

@@ -47,4 +47,20 @@ for options in "${cases[@]}"; do
   fi
   count=$((count + 1))
 done
+
+# Shards of an experiment, each of them and their merge run by the other
+# build, give the reference's unsharded output.
+for summary in "" --summary; do
+  options=(--seed 23 --runs 3 --vary probab=35,70 --steps 50 --jobs 1 $summary)
+  "$reference" "${options[@]}" >"$work/reference.csv"
+  for shard in 0 1 2; do
+    "${other[@]}" "${options[@]}" --shard "$shard/3" --output "$work/part-$shard.csv"
+  done
+  "${other[@]}" merge "$work"/part-*.csv >"$work/other.csv"
+  if ! cmp -s "$work/reference.csv" "$work/other.csv"; then
+    echo "merged shards differ: ${options[*]}" >&2
+    exit 1
+  fi
+  count=$((count + 1))
+done
 echo "$count cases give byte-identical output"

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# A shard killed outright in the middle of its run leaves nothing under its
+# output name (nor a record); rerunning just that shard completes the set,
+# and the merge gives the unsharded output byte for byte.
+set -euo pipefail
+batch="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "killed shard test: $*" >&2; exit 1; }
+
+options=(--seed 19 --runs 24 --steps 300 --probab 60 --lattice 201x201 --summary --jobs 1)
+"$batch" "${options[@]}" --shard 0/2 --output "$work/part-0.csv"
+# Killed after a moment, long before its 12 runs are done.
+status=0
+timeout -s KILL 0.3 "$batch" "${options[@]}" --shard 1/2 --output "$work/part-1.csv" || status=$?
+[[ $status -eq 137 ]] || fail "the shard was not killed mid-run (status $status)"
+[[ ! -e "$work/part-1.csv" ]] || fail "a killed shard left a file under its output name"
+[[ ! -e "$work/part-1.csv.shard.json" ]] || fail "a killed shard left a record"
+if "$batch" merge "$work/part-0.csv" "$work/part-1.csv" >/dev/null 2>"$work/refusal"; then
+  fail "merged an incomplete set"
+fi
+grep -q "part-1.csv" "$work/refusal" || fail "the refusal does not name the missing shard: $(cat "$work/refusal")"
+
+"$batch" "${options[@]}" --shard 1/2 --output "$work/part-1.csv"
+"$batch" merge --output "$work/merged.csv" "$work/part-0.csv" "$work/part-1.csv"
+"$batch" "${options[@]}" >"$work/whole.csv"
+cmp -s "$work/merged.csv" "$work/whole.csv" || fail "the merge of the rerun differs from the unsharded output"
+echo "killed shard test: passed"
