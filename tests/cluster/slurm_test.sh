@@ -93,7 +93,7 @@ done
 
 # The experiment, on the cluster and on one machine.
 # VELLAMIR_SLURM_RUNS makes the experiment larger, to compare the times.
-options=(--seed 7 --runs "${VELLAMIR_SLURM_RUNS:-6}" --vary probab=30,60 --steps 60 --summary)
+options=(--seed 7 --runs "${VELLAMIR_SLURM_RUNS:-6}" --vary probab=30,60 --steps "${VELLAMIR_SLURM_STEPS:-60}" --summary)
 milliseconds() { echo $(($(date +%s%N) / 1000000)); }
 started=$(milliseconds)
 export VELLAMIR_BATCH="$batch"
