@@ -17,6 +17,8 @@ packages=(
   xvfb xdotool x11-apps imagemagick
   # experiments over processes and clusters: GNU parallel, and a test cluster of Slurm
   parallel slurm-wlm munge
+  # the Debian package: manual pages, icons, library dependencies, and its checks
+  help2man librsvg2-bin dpkg-dev fakeroot lintian appstream desktop-file-utils man-db
 )
 
 # With "aarch64": what the arm64 build and its tests under emulation need,

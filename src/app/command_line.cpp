@@ -47,7 +47,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
   if (!parser.parse(arguments)) return Refuse(parser.errorText());
   CommandLine result;
-  if (parser.isSet(help)) {
+  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     result.exitStatus = 0;
     result.output = parser.helpText();
     return result;

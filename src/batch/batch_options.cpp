@@ -179,6 +179,7 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
     }
 
     if (name == "--help" && !value) return HelpRequested{};
+    if (name == "--version" && !value) return VersionRequested{};
     if (name == "--random-cells" && !value) {
       options.randomCells = true;
       continue;
@@ -226,6 +227,7 @@ step as CSV to standard output: step,total,state2,state1.
   --snapshot FILE.png  after the last step, save the lattice picture
                        (4 pixels a site) as a PNG
   --help               show this help
+  --version            show the program's version
 
 Experiments (any of --runs, --vary, --summary) write long-format CSV with
 the setting and run in front of every row:

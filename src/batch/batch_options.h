@@ -53,12 +53,13 @@ struct BatchOptions {
 };
 
 struct HelpRequested {};
+struct VersionRequested {};
 
 struct UsageError {
   std::string message;
 };
 
-using ParseResult = std::variant<BatchOptions, HelpRequested, UsageError>;
+using ParseResult = std::variant<BatchOptions, HelpRequested, VersionRequested, UsageError>;
 
 // Parses the arguments after the program name. Options take their value as
 // the next argument or after "=".

@@ -143,6 +143,10 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return status == kUsageError ? status : CheckStandardOutput(status, out, err);
   }
   const ParseResult parsed = ParseBatchOptions(args);
+  if (std::holds_alternative<VersionRequested>(parsed)) {
+    out << "vellamir-batch " VELLAMIR_VERSION "\n";
+    return CheckStandardOutput(kSuccess, out, err);
+  }
   if (std::holds_alternative<HelpRequested>(parsed)) {
     out << BatchUsage();
     return CheckStandardOutput(kSuccess, out, err);
