@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "model/canvas.h"
-#include "t_line_chart.h"
+#include "chart_fixture.h"
 #include "window_font.h"
 
 using vellamir::app::TLineChart;
@@ -14,18 +13,7 @@ namespace {
 
 constexpr int kRatio = 2;
 
-struct Fixture {
-  Fixture() {
-    chart.resize(369, 320);
-    chart.Scale1X().SetRangeHigh(300.0);
-    chart.Scale1Y().SetRangeHigh(10301.0);
-    chart.ScalesChanged();
-    chart.MoveTo(0, 0);
-  }
-  // A device pixel of the picture.
-  QRgb At(int x, int y) const { return chart.Picture().pixel(x, y); }
-  TLineChart chart;
-};
+using Fixture = vellamir::app::testing::ChartFixture;
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
@@ -103,21 +91,7 @@ class ChartHighDensityTest : public QObject {
     QVERIFY2(share < 0.5, qPrintable(QString::number(share)));
   }
 
-  void incrementalPictureEqualsAFullRedraw() {
-    Fixture incremental;
-    Fixture full;
-    for (int step = 1; step < 300; ++step) {
-      for (Fixture* f : {&incremental, &full}) {
-        f->chart.SelectLayer(1);
-        f->chart.SetDataColor(step % 2 ? vellamir::clRed : vellamir::clBlue);
-        f->chart.Line(step - 1, (step - 1) * 30, step, step * 30);
-      }
-    }
-    incremental.chart.SelectLayer(1);
-    full.chart.ScalesChanged();  // forces a redraw from scratch
-    full.chart.SelectLayer(1);
-    QCOMPARE(incremental.chart.Picture(), full.chart.Picture());
-  }
+  void incrementalPictureEqualsAFullRedraw() { QVERIFY(vellamir::app::testing::IncrementalEqualsFullRedraw()); }
 
   void theScreenShowsThePictureOneToOne() {
     Fixture f;

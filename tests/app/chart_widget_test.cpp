@@ -1,26 +1,14 @@
 // The chart widget's picture: frame, scales, curves and when they appear.
 #include <QtTest>
 
-#include "model/canvas.h"
-#include "t_line_chart.h"
+#include "chart_fixture.h"
 #include "window_font.h"
 
 using vellamir::app::TLineChart;
 
 namespace {
 
-// A chart as the window configures it, 0 .. 300 by 0 .. 10301.
-struct Fixture {
-  Fixture() {
-    chart.resize(369, 320);
-    chart.Scale1X().SetRangeHigh(300.0);
-    chart.Scale1Y().SetRangeHigh(10301.0);
-    chart.ScalesChanged();
-    chart.MoveTo(0, 0);
-  }
-  QRgb At(int x, int y) const { return chart.Picture().pixel(x, y); }
-  TLineChart chart;
-};
+using Fixture = vellamir::app::testing::ChartFixture;
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kGreen = qRgb(0, 128, 0);
@@ -121,22 +109,7 @@ class ChartWidgetTest : public QObject {
     QCOMPARE(f.At(150, row), kWhite);
   }
 
-  void incrementalPictureEqualsAFullRedraw() {
-    Fixture incremental;
-    Fixture full;
-    for (int step = 1; step < 300; ++step) {
-      for (Fixture* f : {&incremental, &full}) {
-        f->chart.SelectLayer(1);
-        f->chart.SetDataColor(step % 2 ? vellamir::clRed : vellamir::clBlue);
-        f->chart.Line(step - 1, (step - 1) * 30, step, step * 30);
-      }
-    }
-    incremental.chart.SelectLayer(1);
-    full.chart.ScalesChanged();  // forces a redraw from scratch
-    full.chart.SelectLayer(1);
-    QCOMPARE(incremental.chart.Picture(), full.chart.Picture());
-    QCOMPARE(incremental.chart.Elements().Count(), 300U);
-  }
+  void incrementalPictureEqualsAFullRedraw() { QVERIFY(vellamir::app::testing::IncrementalEqualsFullRedraw()); }
 
   void systemRepaintShowsEveryElement() {
     Fixture f;
