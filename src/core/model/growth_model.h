@@ -23,7 +23,10 @@ struct LatticeSize {
   std::int32_t rows = 0;
 };
 
-class GrowthModel {
+// Aligned to a cache line: the members that every pass reads (sizes, the
+// arrays' addresses, the generator) then share lines with nothing else, and
+// the step's speed no longer depends on what happens to lie beside the model.
+class alignas(64) GrowthModel {
  public:
   // The step that brings TimeStep to this value ends a run; only steps
   // before it are plotted.

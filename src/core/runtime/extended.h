@@ -81,14 +81,23 @@ class alignas(16) Extended {
   constexpr bool IsNaN() const { return Exponent() == kMaxExponent && significand_ != kIntegerBit; }
   constexpr bool IsInfinity() const { return Exponent() == kMaxExponent && significand_ == kIntegerBit; }
   constexpr bool IsZero() const { return Exponent() == 0 && significand_ == 0; }
+  // Finite, not zero and not subnormal.
+  constexpr bool IsNormal() const { return static_cast<std::uint16_t>(Exponent() - 1) < kMaxExponent - 1; }
 
   friend constexpr Extended operator*(Extended a, Extended b);
+  // The product when an operand is zero, subnormal, infinite or NaN.
+  static constexpr Extended MultiplySpecial(Extended a, Extended b);
   friend Extended operator/(Extended a, Extended b);
   // The square root, rounded once.
   friend Extended Sqrt(Extended a);
 
   // IEEE comparisons: a NaN is unordered, and +0 equals -0.
-  friend constexpr bool operator==(Extended a, Extended b) { return Compare(a, b) == Order::kEqual; }
+  friend constexpr bool operator==(Extended a, Extended b) {
+    // The same bits are the same value, but for a NaN; other bits are equal
+    // values only as +0 and -0.
+    if (a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_) return !a.IsNaN();
+    return a.IsZero() && b.IsZero();
+  }
   friend constexpr bool operator<(Extended a, Extended b) {
     if (BothPositiveFinite(a, b)) return PositiveLess(a, b);
     return Compare(a, b) == Order::kLess;
@@ -214,23 +223,43 @@ constexpr Extended Extended::FromFraction32(std::uint32_t numerator) {
 
 constexpr Extended operator*(Extended a, Extended b) {
   const bool negative = a.IsNegative() != b.IsNegative();
-  if (a.IsNaN() || b.IsNaN()) return Extended::PropagateNaN(a, b);
-  if (a.IsInfinity() || b.IsInfinity()) {
-    if (a.IsZero() || b.IsZero()) return Extended::DefaultNaN();
-    return Extended::Infinity(negative);
+  if (a.IsNormal() && b.IsNormal()) {
+    // The common case, the squaring of a probability: no special operand.
+    std::int32_t exponent = a.Exponent() + b.Exponent() - 2 * Extended::kBias;
+    UInt128 product = MultiplyWide(a.significand_, b.significand_);
+    if ((product.high & Extended::kIntegerBit) != 0) {
+      ++exponent;
+    } else {
+      product = ShiftLeftOne(product);
+    }
+    return Extended::Round(negative, exponent, product);
   }
-  if (a.IsZero() || b.IsZero()) return Extended::FromBits(negative ? 0x8000 : 0, 0);
+  // A probability that has decayed to zero is squared at every failed
+  // attempt: keep that cheap too.
+  if (a.IsZero() && b.IsZero()) return Extended::FromBits(negative ? 0x8000 : 0, 0);
+  return Extended::MultiplySpecial(a, b);
+}
+
+constexpr Extended Extended::MultiplySpecial(Extended a, Extended b) {
+  const bool negative = a.IsNegative() != b.IsNegative();
+  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+  if (a.IsInfinity() || b.IsInfinity()) {
+    if (a.IsZero() || b.IsZero()) return DefaultNaN();
+    return Infinity(negative);
+  }
+  if (a.IsZero() || b.IsZero()) return FromBits(negative ? 0x8000 : 0, 0);
+  // Subnormal operands: normalise, then as for normal ones.
   std::uint64_t ma = 0;
   std::uint64_t mb = 0;
   std::int32_t exponent = a.NormalizedExponent(ma) + b.NormalizedExponent(mb);
   UInt128 product = MultiplyWide(ma, mb);
   // The product of two significands in [1, 2) lies in [1, 4).
-  if ((product.high & Extended::kIntegerBit) != 0) {
+  if ((product.high & kIntegerBit) != 0) {
     ++exponent;
   } else {
     product = ShiftLeftOne(product);
   }
-  return Extended::Round(negative, exponent, product);
+  return Round(negative, exponent, product);
 }
 
 }  // namespace vellamir
