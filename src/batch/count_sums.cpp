@@ -9,20 +9,6 @@ namespace vellamir::batch {
 
 namespace {
 
-UInt128 Add(UInt128 a, UInt128 b) {
-  const std::uint64_t low = a.low + b.low;
-  return {a.high + b.high + (low < a.low ? 1 : 0), low};
-}
-
-UInt128 Subtract(UInt128 a, UInt128 b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
-
-// a * b for a product below 2^128.
-UInt128 Multiply(UInt128 a, std::uint64_t b) {
-  UInt128 product = MultiplyWide(a.low, b);
-  product.high += a.high * b;
-  return product;
-}
-
 // Divides by a small number in place; returns the remainder.
 std::uint32_t DivideInPlace(UInt128& value, std::uint32_t divisor) {
   const std::uint64_t highQuotient = value.high / divisor;
@@ -65,7 +51,7 @@ void CountSums::Add(const StepCounts& counts) {
   for (std::size_t i = 0; i < 3; ++i) {
     const auto value = static_cast<std::uint64_t>(values[i]);  // counts are never negative
     sums_[i] += value;
-    squares_[i] = batch::Add(squares_[i], MultiplyWide(value, value));
+    squares_[i] = vellamir::Add(squares_[i], MultiplyWide(value, value));
   }
 }
 
@@ -73,7 +59,7 @@ void CountSums::Add(const CountSums& other) {
   runs_ += other.runs_;
   for (std::size_t i = 0; i < 3; ++i) {
     sums_[i] += other.sums_[i];
-    squares_[i] = batch::Add(squares_[i], other.squares_[i]);
+    squares_[i] = vellamir::Add(squares_[i], other.squares_[i]);
   }
 }
 
@@ -125,7 +111,7 @@ std::optional<UInt128> FromDecimal(std::string_view text) {
   UInt128 value;
   for (const char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
-    value = batch::Add(Multiply(value, 10), {0, static_cast<std::uint64_t>(c - '0')});
+    value = Add(Multiply(value, 10), {0, static_cast<std::uint64_t>(c - '0')});
   }
   return value;
 }

@@ -142,7 +142,7 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
   values.pReset = values.pInit;
   values.pInitExtended = Extended::FromDouble(values.pInit);
   values.pStateExtended = Extended::FromDouble(values.pState);
-  values.pResetExtended = Extended::FromDouble(values.pReset);
+  values.pResetExtended = values.pInitExtended;
   values.aging = inputs_.Aging();
   return values;
 }

@@ -6,12 +6,6 @@ namespace vellamir {
 
 namespace {
 
-constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
-
-Extended Quiet(Extended nan) { return Extended::FromBits(nan.SignExponent(), nan.Significand() | kQuietBit); }
-
-Extended SignedZero(bool negative) { return Extended::FromBits(negative ? 0x8000 : 0, 0); }
-
 // The largest q with q * q <= n, for n < 2^128 (so q < 2^64), bit by bit.
 std::uint64_t IntegerSquareRoot(UInt128 n) {
   std::uint64_t root = 0;
@@ -22,8 +16,6 @@ std::uint64_t IntegerSquareRoot(UInt128 n) {
   }
   return root;
 }
-
-UInt128 Subtract(UInt128 a, UInt128 b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
 
 }  // namespace
 
@@ -63,9 +55,9 @@ Extended operator/(Extended a, Extended b) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (a.IsNaN() || b.IsNaN()) return Extended::PropagateNaN(a, b);
   if (a.IsInfinity()) return b.IsInfinity() ? Extended::DefaultNaN() : Extended::Infinity(negative);
-  if (b.IsInfinity()) return SignedZero(negative);
+  if (b.IsInfinity()) return Extended::Zero(negative);
   if (b.IsZero()) return a.IsZero() ? Extended::DefaultNaN() : Extended::Infinity(negative);
-  if (a.IsZero()) return SignedZero(negative);
+  if (a.IsZero()) return Extended::Zero(negative);
 
   std::uint64_t ma = 0;
   std::uint64_t mb = 0;
@@ -98,7 +90,7 @@ Extended operator/(Extended a, Extended b) {
 }
 
 Extended Sqrt(Extended a) {
-  if (a.IsNaN()) return Quiet(a);
+  if (a.IsNaN()) return Extended::PropagateNaN(a, a);
   if (a.IsZero()) return a;
   if (a.IsNegative()) return Extended::DefaultNaN();
   if (a.IsInfinity()) return a;

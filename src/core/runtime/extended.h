@@ -7,8 +7,8 @@
 //   E = 1 .. 32766: normal, top bit of m set, value m * 2^(E - 16383 - 63);
 //   E = 0:          zero (m = 0) or subnormal, value m * 2^(1 - 16383 - 63);
 //   E = 32767:      infinity (m = 2^63) or NaN (any other m).
-// The bits are those of the x87 extended type, so a value can be compared
-// bit for bit with a native `long double` where the platform has one.
+// The bits are those of the x87 extended type, so that the tests can compare
+// a value bit for bit with the processor's own 80-bit type where it has one.
 //
 // Rounding: every operation is exact before it rounds once to 64 significant
 // bits, to nearest with ties to even. A result too large for the format
@@ -35,6 +35,8 @@ class alignas(16) Extended {
   static constexpr int kBias = 16383;
   static constexpr std::uint16_t kMaxExponent = 0x7FFF;
   static constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+  // The top fraction bit: set in a quiet NaN, clear in a signalling one.
+  static constexpr std::uint64_t kQuietBit = std::uint64_t{1} << 62;
 
   // Positive zero.
   constexpr Extended() = default;
@@ -57,6 +59,7 @@ class alignas(16) Extended {
   // numerator * 2^-32, exactly: the generator's real draws.
   static constexpr Extended FromFraction32(std::uint32_t numerator);
 
+  static constexpr Extended Zero(bool negative) { return FromBits(negative ? 0x8000 : 0, 0); }
   static constexpr Extended Infinity(bool negative = false) {
     return FromBits(static_cast<std::uint16_t>(kMaxExponent | (negative ? 0x8000 : 0)), kIntegerBit);
   }
@@ -71,7 +74,7 @@ class alignas(16) Extended {
         (b.significand_ > a.significand_ || (b.significand_ == a.significand_ && !b.IsNegative()))) {
       nan = b;
     }
-    return FromBits(nan.signExponent_, nan.significand_ | (std::uint64_t{1} << 62));
+    return FromBits(nan.signExponent_, nan.significand_ | kQuietBit);
   }
 
   // Rounded once to the nearest double, ties to even.
@@ -87,6 +90,10 @@ class alignas(16) Extended {
   friend constexpr Extended operator*(Extended a, Extended b);
   // The product when an operand is zero, subnormal, infinite or NaN.
   static constexpr Extended MultiplySpecial(Extended a, Extended b);
+  // The product of two significands with their top bits set, rounded;
+  // `exponent` is the sum of the exponents of their top bits.
+  static constexpr Extended MultiplySignificands(bool negative, std::int32_t exponent, std::uint64_t ma,
+                                                 std::uint64_t mb);
   friend Extended operator/(Extended a, Extended b);
   // The square root, rounded once.
   friend Extended Sqrt(Extended a);
@@ -204,7 +211,7 @@ constexpr Extended Extended::FromDouble(double value) {
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
   if (exponent == 0x7FF) {
     // Infinity, or a NaN whose payload moves to the top and becomes quiet.
-    const std::uint64_t payload = fraction == 0 ? 0 : (fraction << 11) | (std::uint64_t{1} << 62);
+    const std::uint64_t payload = fraction == 0 ? 0 : (fraction << 11) | kQuietBit;
     return FromBits(static_cast<std::uint16_t>(sign | kMaxExponent), kIntegerBit | payload);
   }
   if (exponent == 0) {
@@ -225,19 +232,25 @@ constexpr Extended operator*(Extended a, Extended b) {
   const bool negative = a.IsNegative() != b.IsNegative();
   if (a.IsNormal() && b.IsNormal()) {
     // The common case, the squaring of a probability: no special operand.
-    std::int32_t exponent = a.Exponent() + b.Exponent() - 2 * Extended::kBias;
-    UInt128 product = MultiplyWide(a.significand_, b.significand_);
-    if ((product.high & Extended::kIntegerBit) != 0) {
-      ++exponent;
-    } else {
-      product = ShiftLeftOne(product);
-    }
-    return Extended::Round(negative, exponent, product);
+    return Extended::MultiplySignificands(negative, a.Exponent() + b.Exponent() - 2 * Extended::kBias, a.significand_,
+                                          b.significand_);
   }
   // A probability that has decayed to zero is squared at every failed
   // attempt: keep that cheap too.
-  if (a.IsZero() && b.IsZero()) return Extended::FromBits(negative ? 0x8000 : 0, 0);
+  if (a.IsZero() && b.IsZero()) return Extended::Zero(negative);
   return Extended::MultiplySpecial(a, b);
+}
+
+constexpr Extended Extended::MultiplySignificands(bool negative, std::int32_t exponent, std::uint64_t ma,
+                                                  std::uint64_t mb) {
+  UInt128 product = MultiplyWide(ma, mb);
+  // The product of two significands in [1, 2) lies in [1, 4).
+  if ((product.high & kIntegerBit) != 0) {
+    ++exponent;
+  } else {
+    product = ShiftLeftOne(product);
+  }
+  return Round(negative, exponent, product);
 }
 
 constexpr Extended Extended::MultiplySpecial(Extended a, Extended b) {
@@ -247,19 +260,12 @@ constexpr Extended Extended::MultiplySpecial(Extended a, Extended b) {
     if (a.IsZero() || b.IsZero()) return DefaultNaN();
     return Infinity(negative);
   }
-  if (a.IsZero() || b.IsZero()) return FromBits(negative ? 0x8000 : 0, 0);
+  if (a.IsZero() || b.IsZero()) return Zero(negative);
   // Subnormal operands: normalise, then as for normal ones.
   std::uint64_t ma = 0;
   std::uint64_t mb = 0;
-  std::int32_t exponent = a.NormalizedExponent(ma) + b.NormalizedExponent(mb);
-  UInt128 product = MultiplyWide(ma, mb);
-  // The product of two significands in [1, 2) lies in [1, 4).
-  if ((product.high & kIntegerBit) != 0) {
-    ++exponent;
-  } else {
-    product = ShiftLeftOne(product);
-  }
-  return Round(negative, exponent, product);
+  const std::int32_t exponent = a.NormalizedExponent(ma) + b.NormalizedExponent(mb);
+  return MultiplySignificands(negative, exponent, ma, mb);
 }
 
 }  // namespace vellamir

@@ -1,6 +1,7 @@
-// 128-bit unsigned integers, as far as the extended arithmetic needs them: a
-// 64 x 64 to 128-bit multiply, shifts, and the split of a shifted value into
-// kept bits, the rounding bit and the sticky bit.
+// 128-bit unsigned integers, as far as the extended arithmetic and the exact
+// sums of experiments need them: a 64 x 64 to 128-bit multiply, sums and
+// differences, shifts, and the split of a shifted value into kept bits, the
+// rounding bit and the sticky bit.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +48,20 @@ constexpr UInt128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
 #else
   return MultiplyWidePortable(a, b);
 #endif
+}
+
+// a + b and a - b, modulo 2^128.
+constexpr UInt128 Add(UInt128 a, UInt128 b) {
+  const std::uint64_t low = a.low + b.low;
+  return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+constexpr UInt128 Subtract(UInt128 a, UInt128 b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
+
+// a * b, for a product below 2^128.
+constexpr UInt128 Multiply(UInt128 a, std::uint64_t b) {
+  UInt128 product = MultiplyWide(a.low, b);
+  product.high += a.high * b;
+  return product;
 }
 
 constexpr UInt128 ShiftLeftOne(UInt128 v) { return {(v.high << 1) | (v.low >> 63), v.low << 1}; }
