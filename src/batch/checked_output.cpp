@@ -38,16 +38,6 @@ int CloseChecked(int descriptor) {
   return 0;
 }
 
-std::string WriteDirectly(const std::string& path, std::string_view bytes) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (descriptor < 0) return Reason(errno);
-  const int writeError = WriteAll(descriptor, bytes.data(), bytes.size());
-  const int closeError = CloseChecked(descriptor);
-  if (writeError != 0) return Reason(writeError);
-  if (closeError != 0) return Reason(closeError);
-  return {};
-}
-
 // The permission bits a newly created file gets under the process's umask.
 mode_t NewFileMode() {
   const mode_t mask = ::umask(0);
@@ -64,23 +54,6 @@ std::string DirectoryOf(const std::string& path) {
 std::string FileNameOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Writes a temporary file beside `target` and renames it over the target.
-std::string ReplaceThroughTemporary(const std::string& target, mode_t mode, std::string_view bytes) {
-  std::string name = DirectoryOf(target) + "/." + FileNameOf(target) + ".XXXXXX";
-  const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor < 0) return Reason(errno);
-  int error = ::fchmod(descriptor, mode) != 0 ? errno : 0;
-  if (error == 0) error = WriteAll(descriptor, bytes.data(), bytes.size());
-  const int closeError = CloseChecked(descriptor);
-  if (error == 0) error = closeError;
-  if (error == 0 && ::rename(name.c_str(), target.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(name.c_str());  // ours: created above
-    return Reason(error);
-  }
-  return {};
 }
 
 // Names of standard streams and devices, such as /dev/stdout or
@@ -131,25 +104,23 @@ std::string OutputFailure(std::ostream& out) {
 }
 
 std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
-  if (NamesAStreamOrDevice(path)) return WriteDirectly(path, bytes);
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
-    if (!S_ISREG(status.st_mode)) return WriteDirectly(path, bytes);
-    // Through a symbolic link the file it names is replaced, not the link.
-    std::string target = path;
-    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved) != nullptr) target = resolved;
-    return ReplaceThroughTemporary(target, status.st_mode & 07777, bytes);
-  }
-  if (errno != ENOENT) return Reason(errno);
-  return ReplaceThroughTemporary(path, NewFileMode(), bytes);
+  PendingFile file(path);
+  if (!file.OpenError().empty()) return file.OpenError();
+  file.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return file.Commit();
 }
 
 PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
   struct stat status {};
   const bool exists = ::stat(target_.c_str(), &status) == 0;
+  if (!exists && errno != ENOENT) {
+    openError_ = Reason(errno);  // a name that cannot be looked at cannot be written either
+    return;
+  }
   if (NamesAStreamOrDevice(target_) || (exists && !S_ISREG(status.st_mode))) {
     descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
   } else {
+    // Through a symbolic link the file it names is replaced, not the link.
     std::string resolved = target_;
     if (char real[PATH_MAX]; exists && ::realpath(target_.c_str(), real) != nullptr) resolved = real;
     temporary_ = DirectoryOf(resolved) + "/." + FileNameOf(resolved) + ".XXXXXX";

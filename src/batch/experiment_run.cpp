@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "checked_output.h"
+#include "counts_csv.h"
 #include "csv_number.h"
 #include "ordered_runner.h"
 #include "progress_display.h"
@@ -42,10 +43,8 @@ constexpr const char* kSettingHeader = "probab,statprob,death,random_cells,aging
 void WriteRunRows(std::ostream& out, const std::string& prefix, const std::vector<StepCounts>& counts) {
   std::string rows;
   for (std::size_t step = 0; step < counts.size(); ++step) {
-    const StepCounts& c = counts[step];
     rows += prefix;
-    rows += std::to_string(step + 1) + ',' + std::to_string(c.total) + ',' + std::to_string(c.state2) + ',' +
-            std::to_string(c.state1) + '\n';
+    rows += exporting::CountsRow(static_cast<std::int64_t>(step) + 1, counts[step]);
   }
   out << rows;
 }
