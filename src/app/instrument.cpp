@@ -217,7 +217,7 @@ void Instrument::AskAndSave(const QString& title, const QString& folderKey, cons
 bool Instrument::ReportSave(const QString& path, const QString& reason) {
   if (reason.isEmpty()) return true;
   // One report; the run goes on meanwhile.
-  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kDisplayName),
+  QMessageBox box(QMessageBox::Critical, ReportCaption(),
                   tr("Cannot save %1:\n%2").arg(QDir::toNativeSeparators(path), reason), QMessageBox::Ok, &form_);
   box.setTextFormat(Qt::PlainText);
   box.exec();
