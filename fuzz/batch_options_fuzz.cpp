@@ -38,11 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (options == nullptr) return 0;
   FieldTextsToCheck(*options);
 
-  // Plan only experiments of a modest size: the plan holds every run.
+  ExperimentTooLarge(*options);
+  // Describe only experiments of a modest size: the metadata lists every run.
   std::uint64_t settings = 1;
   for (const Variation& variation : options->vary) settings *= variation.values.size() + 1;
   if (options->Runs() > 64 || settings > 64) return 0;
-  const ExperimentPlan plan = PlanExperiment(*options, options->seed.value_or(1));
+  const ExperimentPlan plan(*options, options->seed.value_or(1));
   const std::string text = RunMetadataText(args, *options, options->seed.value_or(1), plan);
   const auto meta = nlohmann::json::parse(text, nullptr, false);
   if (meta.is_discarded() || meta["command_line"].size() != args.size() + 1) std::abort();

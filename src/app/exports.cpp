@@ -1,9 +1,10 @@
 #include "exports.h"
 
 #include <QBuffer>
-#include <QSaveFile>
+#include <QFile>
 
 #include "counts_csv.h"
+#include "platform/pending_file.h"
 #include "png_encoding.h"
 
 namespace vellamir::app {
@@ -11,15 +12,10 @@ namespace vellamir::app {
 namespace {
 
 QString WriteWhole(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  if (file.write(bytes) != bytes.size()) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    return reason;
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
+  const std::string problem =
+      platform::WriteWholeFile(QFile::encodeName(path).toStdString(),
+                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  return QString::fromLocal8Bit(problem);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // What the window saves: the lattice picture (the batch runner's snapshot
 // pixels), the chart as drawn, and the counts of the current run as the
-// batch runner's CSV. Every file goes through QSaveFile, so a failed or
-// cancelled save never leaves a half-written file under the chosen name.
+// batch runner's CSV. Every file is written as the batch runner writes its
+// files (platform::PendingFile): a failed save leaves an earlier file of that
+// name untouched and no partial file, and a device or a pipe is written
+// directly, never replaced by a file.
 #pragma once
 
 #include <QByteArray>

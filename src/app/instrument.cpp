@@ -13,6 +13,7 @@
 #include "application_title.h"
 #include "batch_command.h"
 #include "exports.h"
+#include "menu_shortcuts_first.h"
 #include "seed_dialog.h"
 #include "t_form1.h"
 
@@ -59,6 +60,8 @@ Instrument::Instrument(TForm1& form, const StartOptions& options)
   UpdateRunState();
   UpdateSeedState();
   FitWindowToContent();
+  auto* shortcuts = new MenuShortcutsFirst(*form_.menuBar(), this);
+  for (QWidget* field : {form_.E_probab, form_.E_death, form_.E_statProb}) field->installEventFilter(shortcuts);
 }
 
 Instrument::~Instrument() = default;

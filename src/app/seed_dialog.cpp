@@ -17,7 +17,7 @@ SeedDialog::SeedDialog(std::optional<std::uint64_t> current, QWidget* parent) : 
   SeedText = new QLineEdit(current ? QString::number(*current) : QString(), this);
   SeedText->setAccessibleName(tr("Fixed seed"));
   Problem = new QLabel(this);
-  Problem->setAccessibleName(tr("Problem with the seed"));
+  Problem->setAccessibleDescription(tr("Problem with the seed"));  // its text is its name
   Problem->setWordWrap(true);
   Problem->setTextFormat(Qt::PlainText);  // what was typed is never markup
   auto* note = new QLabel(tr("A new seed takes effect at the next set-up (new Setup). With a fixed seed S every run "
@@ -51,7 +51,8 @@ void SeedDialog::accept() {
     Problem->setText(tr("'%1' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.")
                          .arg(SeedText->text()));
     SeedText->setFocus();
-    return;  // the dialog stays open and nothing changes
+    adjustSize();  // room for the reason: nothing overlaps or is cut
+    return;        // the dialog stays open and nothing changes
   }
   choice_ = seed;
   QDialog::accept();

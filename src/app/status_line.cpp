@@ -6,9 +6,11 @@ namespace {
 
 QString SeedText(std::optional<std::uint64_t> seed) { return seed ? QString::number(*seed) : QStringLiteral("clock"); }
 
-QLabel* AddLabel(QStatusBar* bar, const QString& name) {
+// A screen reader reads a label's text as its name unless it is given
+// another: so the label only describes itself, and its value is heard.
+QLabel* AddLabel(QStatusBar* bar, const QString& description) {
   auto* label = new QLabel(bar);
-  label->setAccessibleName(name);
+  label->setAccessibleDescription(description);
   label->setTextFormat(Qt::PlainText);
   bar->addWidget(label);
   return label;

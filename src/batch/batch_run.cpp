@@ -9,6 +9,7 @@
 #include "experiment_plan.h"
 #include "experiment_run.h"
 #include "merge.h"
+#include "platform/pending_file.h"
 #include "png_snapshot.h"
 #include "run_metadata.h"
 #include "runtime/convert_error.h"
@@ -49,7 +50,7 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
   if (options.snapshot) {
     model.SetPainting(true);
     if (const std::string problem = WritePng(model.Raster(), *options.snapshot); !problem.empty()) {
-      err << "vellamir-batch: cannot write snapshot '" << *options.snapshot << "': " << problem << '\n';
+      err << "vellamir-batch: " << CannotWrite("snapshot", *options.snapshot, problem) << '\n';
       return kWriteFailed;
     }
   }
@@ -58,33 +59,34 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
 
 // The results go to --output FILE: under a temporary name, renamed only when
 // complete, so that a task killed half-way leaves nothing under FILE. A
-// shard writes its record beside it first, with the digest of its bytes.
+// shard digests its bytes as it writes them and writes its record beside
+// the output before putting the output in place.
 int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::uint64_t seed, std::ostream& err,
                 bool showProgress) {
   const std::string& path = *options.output;
-  PendingFile file(path);
+  platform::PendingFile file(path);
   const auto fail = [&](const std::string& what, const std::string& problem) {
-    err << "vellamir-batch: cannot write " << what << " '" << path << "': " << problem << '\n';
+    err << "vellamir-batch: " << CannotWrite(what, path, problem) << '\n';
     return kWriteFailed;
   };
   if (!file.OpenError().empty()) return fail("output", file.OpenError());
+  DigestingBuffer digesting(*file.Stream().rdbuf());
+  std::ostream digested(&digesting);
   try {
     if (!options.ExperimentMode()) {
-      if (const int status = RunSingle(options, plan.settings.front(), seed, file.Stream(), err); status != kSuccess) {
+      if (const int status = RunSingle(options, plan.SettingAt(0), seed, file.Stream(), err); status != kSuccess) {
         return status;
       }
     } else {
-      RunExperiment(options, plan, file.Stream(), err, showProgress);
+      RunExperiment(options, plan, options.shard ? digested : file.Stream(), err, showProgress);
     }
   } catch (const OutputFailed&) {
     return fail("output", file.Close());
   }
   if (const std::string problem = file.Close(); !problem.empty()) return fail("output", problem);
   if (options.shard) {
-    ShardRecord record = RecordFor(options, seed, plan);
-    auto digest = DigestOf(file.WrittenPath());
-    if (auto* problem = std::get_if<std::string>(&digest)) return fail("output", *problem);
-    record.digest = std::get<FileDigest>(digest);
+    ShardRecord record = RecordFor(options, seed);
+    record.digest = digesting.Digest();
     if (const std::string problem = WriteShardRecord(path, record); !problem.empty()) {
       return fail("shard record", problem);
     }
@@ -102,6 +104,16 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
     err << ReportText(error) << '\n';
     return kUsageError;
   }
+  if (const std::optional<std::string> tooLarge = ExperimentTooLarge(options)) {
+    err << "vellamir-batch: " << *tooLarge << " (see --help)\n";
+    return kUsageError;
+  }
+  // A merge reads a shard back from its file, beside its record: a pipe or
+  // a device would leave nothing to merge.
+  if (options.shard && options.output && platform::NamesStreamOrDevice(*options.output)) {
+    err << "vellamir-batch: --shard with --output needs a regular file, which merge reads back (see --help)\n";
+    return kUsageError;
+  }
 
   std::uint64_t seed = 0;
   if (options.seed) {
@@ -111,15 +123,15 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
     err << "seed: " << seed << '\n';
   }
 
-  const ExperimentPlan plan = PlanExperiment(options, seed);
+  const ExperimentPlan plan(options, seed);
   if (options.meta) {
     if (const std::string problem = WriteRunMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
-      err << "vellamir-batch: cannot write metadata '" << *options.meta << "': " << problem << '\n';
+      err << "vellamir-batch: " << CannotWrite("metadata", *options.meta, problem) << '\n';
       return kWriteFailed;
     }
   }
   if (!options.output) {
-    if (!options.ExperimentMode()) return RunSingle(options, plan.settings.front(), seed, out, err);
+    if (!options.ExperimentMode()) return RunSingle(options, plan.SettingAt(0), seed, out, err);
     RunExperiment(options, plan, out, err, showProgress);
     return kSuccess;
   }

@@ -24,7 +24,13 @@ std::uint32_t DivideInPlace(UInt128& value, std::uint32_t divisor) {
   return static_cast<std::uint32_t>(remainder);
 }
 
-// Mean and sample deviation of one count from its exact sums.
+// Mean and sample deviation of one count from its exact sums. Every step
+// is exact integer arithmetic up to the two conversions to double, each
+// rounded once, and one division and one square root, both correctly
+// rounded: so the bytes are the same on every processor and compiler, and
+// the same however the runs were divided. The integers cannot overflow as
+// long as runs < 2^40 and every count <= 2^24 (kMaxRunsPerSetting):
+// n * squares and sum^2 stay below 2^128.
 std::string MeanAndDeviation(std::uint64_t runs, std::uint64_t sum, UInt128 squares) {
   const auto n = static_cast<double>(runs);
   const double mean = static_cast<double>(sum) / n;

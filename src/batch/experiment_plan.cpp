@@ -31,23 +31,19 @@ void Apply(Setting& setting, Variation::Name name, const std::string& value) {
   }
 }
 
-std::vector<Setting> ProductOfVariations(const BatchOptions& options) {
-  const Setting base{options.probab, options.statProb, options.death, options.randomCells, options.aging};
-  std::vector<Setting> settings{base};
-  // Each variation multiplies the list; earlier variations end up slowest.
-  for (const Variation& variation : options.vary) {
-    std::vector<Setting> next;
-    next.reserve(settings.size() * variation.values.size());
-    for (const Setting& setting : settings) {
-      for (const std::string& value : variation.values) {
-        Setting varied = setting;
-        Apply(varied, variation.name, value);
-        next.push_back(varied);
-      }
-    }
-    settings = std::move(next);
+// a * b, or nothing when it does not fit 64 bits.
+std::optional<std::uint64_t> CheckedProduct(std::uint64_t a, std::uint64_t b) {
+  std::uint64_t product = 0;
+  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
+  return product;
+}
+
+std::optional<std::uint64_t> SettingsOf(const std::vector<Variation>& vary) {
+  std::optional<std::uint64_t> count = 1;
+  for (const Variation& variation : vary) {
+    if (count) count = CheckedProduct(*count, variation.values.size());
   }
-  return settings;
+  return count;
 }
 
 }  // namespace
@@ -62,19 +58,48 @@ FixedInputs Setting::Inputs() const {
   return inputs;
 }
 
-ExperimentPlan PlanExperiment(const BatchOptions& options, std::uint64_t seed) {
-  ExperimentPlan plan;
-  plan.settings = ProductOfVariations(options);
-  plan.runsPerSetting = options.Runs();
-  const Shard shard = options.shard.value_or(Shard{});
-  for (std::size_t s = 0; s < plan.settings.size(); ++s) {
-    for (std::uint64_t r = 0; r < plan.runsPerSetting; ++r) {
-      const std::uint64_t index = s * plan.runsPerSetting + r;
-      if (index % shard.count != shard.index) continue;
-      plan.runs.push_back({index, s, r, seed + r});  // wraps modulo 2^64
-    }
+ExperimentPlan::ExperimentPlan(const BatchOptions& options, std::uint64_t seed)
+    : base_{options.probab, options.statProb, options.death, options.randomCells, options.aging},
+      vary_(options.vary),
+      settingCount_(SettingsOf(options.vary).value_or(0)),
+      runsPerSetting_(options.Runs()),
+      seed_(seed),
+      shard_(options.shard.value_or(Shard{})) {
+  const std::uint64_t total = CheckedProduct(settingCount_, runsPerSetting_).value_or(0);
+  runCount_ = shard_.index < total ? (total - shard_.index - 1) / shard_.count + 1 : 0;
+}
+
+Setting ExperimentPlan::SettingAt(std::uint64_t index) const {
+  // The index in mixed radix, the last variation the fastest digit.
+  Setting setting = base_;
+  for (auto variation = vary_.rbegin(); variation != vary_.rend(); ++variation) {
+    const std::uint64_t size = variation->values.size();
+    Apply(setting, variation->name, variation->values[index % size]);
+    index /= size;
   }
-  return plan;
+  return setting;
+}
+
+PlannedRun ExperimentPlan::RunAt(std::uint64_t position) const {
+  const std::uint64_t index = shard_.index + position * shard_.count;
+  const std::uint64_t run = index % runsPerSetting_;
+  return {index, index / runsPerSetting_, run, seed_ + run};  // the seed wraps modulo 2^64
+}
+
+std::optional<std::string> ExperimentTooLarge(const BatchOptions& options) {
+  if (!options.ExperimentMode()) return std::nullopt;
+  if (options.Runs() > kMaxRunsPerSetting) {
+    return "--runs is at most " + std::to_string(kMaxRunsPerSetting) + " (so that the exact sums cannot overflow)";
+  }
+  if (options.steps > kMaxExperimentSteps) {
+    return "an experiment's runs have at most " + std::to_string(kMaxExperimentSteps) +
+           " steps (a single run, without --runs, --vary or --summary, has no such bound)";
+  }
+  const std::optional<std::uint64_t> settings = SettingsOf(options.vary);
+  if (!settings || !CheckedProduct(*settings, options.Runs())) {
+    return "the experiment has more than 2^64 - 1 runs (settings x runs per setting)";
+  }
+  return std::nullopt;
 }
 
 std::vector<std::string> FieldTextsToCheck(const BatchOptions& options) {

@@ -38,6 +38,18 @@ std::string SettingColumns(const Setting& s) {
          ',' + (s.aging ? "on" : "off");
 }
 
+}  // namespace
+
+std::string RunPrefix(const Setting& setting, const PlannedRun& run) {
+  return SettingColumns(setting) + ',' + std::to_string(run.run) + ',' + std::to_string(run.seed) + ',';
+}
+
+std::string SettingAndStep(const Setting& setting, std::uint64_t step) {
+  return SettingColumns(setting) + ',' + std::to_string(step);
+}
+
+namespace {
+
 constexpr const char* kSettingHeader = "probab,statprob,death,random_cells,aging";
 
 void WriteRunRows(std::ostream& out, const std::string& prefix, const std::vector<StepCounts>& counts) {
@@ -58,27 +70,26 @@ class SettingSums {
   SettingSums(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out)
       : plan_(plan), steps_(static_cast<std::size_t>(options.steps)), partial_(options.shard.has_value()), out_(out) {}
 
-  void Add(std::size_t setting, const std::vector<StepCounts>& counts) {
+  void Add(std::uint64_t setting, const std::vector<StepCounts>& counts) {
     WriteUpTo(setting);
     if (sums_.empty()) sums_.resize(steps_);
     for (std::size_t step = 0; step < steps_; ++step) sums_[step].Add(counts[step]);
   }
   // Writes every setting that is still due.
-  void Finish() { WriteUpTo(plan_.settings.size()); }
+  void Finish() { WriteUpTo(plan_.SettingCount()); }
 
  private:
-  // Writes the settings before `setting`.
-  void WriteUpTo(std::size_t setting) {
-    while (next_ < setting) {
+  // Writes the settings before `end`.
+  void WriteUpTo(std::uint64_t end) {
+    while (next_ < end) {
       sums_.resize(steps_);
-      const std::string prefix = SettingColumns(plan_.settings[next_]) + ',';
-      std::string rows;
+      const Setting setting = plan_.SettingAt(next_);
       for (std::size_t step = 0; step < steps_; ++step) {
-        const std::string settingAndStep = prefix + std::to_string(step + 1);
-        rows += partial_ ? settingAndStep + ',' + sums_[step].PartialColumns() + '\n'
-                         : SummaryRow(settingAndStep, sums_[step]);
+        const std::string settingAndStep = SettingAndStep(setting, step + 1);
+        out_ << (partial_ ? settingAndStep + ',' + sums_[step].PartialColumns() + '\n'
+                          : SummaryRow(settingAndStep, sums_[step]));
       }
-      out_ << rows;
+      ThrowIfFailed(out_);
       sums_.clear();
       ++next_;
     }
@@ -88,7 +99,7 @@ class SettingSums {
   std::size_t steps_;
   bool partial_;
   std::ostream& out_;
-  std::size_t next_ = 0;  // the first setting not written yet
+  std::uint64_t next_ = 0;  // the first setting not written yet
   std::vector<CountSums> sums_;
 };
 
@@ -116,24 +127,21 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
   }
 
   const unsigned threads = options.jobs != 0 ? options.jobs : AvailableProcessors();
-  ProgressDisplay progress(err, plan.runs.size(), showProgress);
+  ProgressDisplay progress(err, plan.RunCount(), showProgress);
   SettingSums sums(options, plan, out);
 
   RunInOrder<std::vector<StepCounts>>(
-      plan.runs.size(), threads,
-      [&](std::size_t job) {
-        const PlannedRun& run = plan.runs[job];
-        return RunCounts(plan.settings[run.setting], run.seed, options.steps, options.lattice);
+      plan.RunCount(), threads,
+      [&](std::uint64_t job) {
+        const PlannedRun run = plan.RunAt(job);
+        return RunCounts(plan.SettingAt(run.setting), run.seed, options.steps, options.lattice);
       },
-      [&](std::size_t job, std::vector<StepCounts>&& counts) {
-        const PlannedRun& run = plan.runs[job];
-        const Setting& setting = plan.settings[run.setting];
+      [&](std::uint64_t job, std::vector<StepCounts>&& counts) {
+        const PlannedRun run = plan.RunAt(job);
         if (options.summary) {
           sums.Add(run.setting, counts);
         } else {
-          WriteRunRows(out,
-                       SettingColumns(setting) + ',' + std::to_string(run.run) + ',' + std::to_string(run.seed) + ',',
-                       counts);
+          WriteRunRows(out, RunPrefix(plan.SettingAt(run.setting), run), counts);
         }
         ThrowIfFailed(out);  // a full disk stops the experiment here
         progress.RunDone();

@@ -21,6 +21,13 @@ std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, st
 void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
                    bool showProgress);
 
+// What stands before the step's counts in a per-run row:
+// "probab,statprob,death,random_cells,aging,run,seed,".
+std::string RunPrefix(const Setting& setting, const PlannedRun& run);
+// The setting's columns and the step, which begin a summary or partial-sums
+// row: "probab,statprob,death,random_cells,aging,step".
+std::string SettingAndStep(const Setting& setting, std::uint64_t step);
+
 // The header lines of the three kinds of output, with their newline.
 std::string RunsHeader();
 std::string SummaryHeader();

@@ -1,6 +1,7 @@
 #include "merge.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "checked_output.h"
 #include "count_sums.h"
 #include "experiment_run.h"
+#include "platform/pending_file.h"
 #include "shard_record.h"
 
 namespace vellamir::batch {
@@ -18,6 +20,12 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
+
+// Shard files open at once: far below the usual limit of 1024 descriptors,
+// however many shards there are. Others are reopened where they were left.
+constexpr std::size_t kOpenAtOnce = 64;
+// Summary rows summed per pass over the shards.
+constexpr std::uint64_t kRowsPerBlock = 4096;
 
 struct MergeOptions {
   std::optional<std::string> output;
@@ -52,7 +60,6 @@ class Refusal : public std::runtime_error {
 struct ShardInput {
   std::string path;
   ShardRecord record;
-  std::unique_ptr<std::ifstream> in;
 };
 
 // Reads every shard's record and checks that together they are the whole of
@@ -69,9 +76,7 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
     }
     if (!shards.empty()) {
       const ShardRecord& first = shards.front().record;
-      if (record.experiment != first.experiment || record.partialSums != first.partialSums ||
-          record.shard.count != first.shard.count || record.steps != first.steps || record.settings != first.settings ||
-          record.runsPerSetting != first.runsPerSetting) {
+      if (record.experiment != first.experiment || record.shard.count != first.shard.count) {
         throw Refusal(path + ": belongs to another experiment than " + shards.front().path +
                       " (other options, seed, steps or number of shards)");
       }
@@ -87,14 +92,14 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
       throw Refusal(path + ": truncated or changed since it was written (" + std::to_string(found.bytes) +
                     " bytes, its record says " + std::to_string(record.digest.bytes) + ")");
     }
-    auto in = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*in) throw Refusal(path + ": cannot be read");
-    shards.push_back({path, std::move(record), std::move(in)});
+    shards.push_back({path, std::move(record)});
   }
   const std::uint64_t count = shards.front().record.shard.count;
-  for (std::uint64_t index = 0; index < count; ++index) {
-    if (!byIndex.contains(index)) {
-      throw Refusal("shard " + std::to_string(index) + "/" + std::to_string(count) + " is missing");
+  if (byIndex.size() != count) {
+    for (std::uint64_t index = 0;; ++index) {
+      if (!byIndex.contains(index)) {
+        throw Refusal("shard " + std::to_string(index) + "/" + std::to_string(count) + " is missing");
+      }
     }
   }
   // In shard order, so that run g comes from shards[g % count].
@@ -103,69 +108,171 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
   return shards;
 }
 
-std::string NextLine(ShardInput& shard) {
-  std::string line;
-  if (!std::getline(*shard.in, line)) throw Refusal(shard.path + ": ends early");
-  return line;
+// Refuses an output that is one of the shards or one of their records,
+// which writing would destroy.
+void RefuseOutputAmongInputs(const std::string& output, const std::vector<ShardInput>& shards) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  for (const ShardInput& shard : shards) {
+    for (const std::string& input : {shard.path, ShardRecordPath(shard.path)}) {
+      if (fs::equivalent(output, input, error)) {
+        throw Refusal("--output '" + output + "' is " + input + ", one of the inputs: name another file");
+      }
+    }
+  }
 }
 
-void ExpectHeader(ShardInput& shard, const std::string& header) {
-  if (NextLine(shard) + '\n' != header) throw Refusal(shard.path + ": has not the expected header");
-}
+// The shards' lines, read in any order across the shards with at most
+// kOpenAtOnce files open; a shard that was closed to make room is reopened
+// where its reading stopped.
+class ShardLines {
+ public:
+  explicit ShardLines(const std::vector<ShardInput>& shards) : shards_(shards), cursors_(shards.size()) {}
 
-void ExpectEnd(ShardInput& shard) {
-  if (shard.in->peek() != std::char_traits<char>::eof()) throw Refusal(shard.path + ": has rows left over");
+  std::string Next(std::size_t shard) {
+    std::ifstream& in = Open(shard);
+    std::string line;
+    if (!std::getline(in, line) || in.eof()) throw Refusal(shards_[shard].path + ": ends early");
+    cursors_[shard].offset += line.size() + 1;
+    return line;
+  }
+
+  void ExpectEnd(std::size_t shard) {
+    if (Open(shard).peek() != std::char_traits<char>::eof()) {
+      throw Refusal(shards_[shard].path + ": has rows left over");
+    }
+  }
+
+  // Back to the first line of every shard.
+  void Rewind() {
+    for (Cursor& cursor : cursors_) cursor = {};
+    open_.clear();
+  }
+
+  const std::string& Path(std::size_t shard) const { return shards_[shard].path; }
+
+ private:
+  struct Cursor {
+    std::uint64_t offset = 0;
+    std::uint64_t lastUse = 0;
+  };
+  struct OpenFile {
+    std::size_t shard;
+    std::unique_ptr<std::ifstream> in;
+  };
+
+  std::ifstream& Open(std::size_t shard) {
+    cursors_[shard].lastUse = ++uses_;
+    for (OpenFile& file : open_) {
+      if (file.shard == shard) return *file.in;
+    }
+    if (open_.size() == kOpenAtOnce) {
+      const auto leastRecent = std::min_element(open_.begin(), open_.end(), [&](const OpenFile& a, const OpenFile& b) {
+        return cursors_[a.shard].lastUse < cursors_[b.shard].lastUse;
+      });
+      open_.erase(leastRecent);
+    }
+    auto in = std::make_unique<std::ifstream>(shards_[shard].path, std::ios::binary);
+    if (!*in || !in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
+      throw Refusal(shards_[shard].path + ": cannot be read");
+    }
+    open_.push_back({shard, std::move(in)});
+    return *open_.back().in;
+  }
+
+  const std::vector<ShardInput>& shards_;
+  std::vector<Cursor> cursors_;
+  std::vector<OpenFile> open_;
+  std::uint64_t uses_ = 0;
+};
+
+void ExpectHeader(ShardLines& lines, std::size_t shard, const std::string& header) {
+  if (lines.Next(shard) + '\n' != header) throw Refusal(lines.Path(shard) + ": has not the expected header");
 }
 
 // Per-run rows: run g of the experiment is in shard g modulo N, each run's
-// rows together, in order.
-void MergeRuns(std::vector<ShardInput>& shards, std::ostream& out) {
-  for (ShardInput& shard : shards) ExpectHeader(shard, RunsHeader());
+// rows together, in order. Every row must begin with the setting, run, seed
+// and step that the experiment gives it.
+void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& lines, std::size_t count,
+               std::ostream& out) {
+  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, RunsHeader());
   out << RunsHeader();
-  const ShardRecord& record = shards.front().record;
-  const std::uint64_t runs = record.settings * record.runsPerSetting;
   std::string rows;
-  for (std::uint64_t run = 0; run < runs; ++run) {
-    ShardInput& shard = shards[run % shards.size()];
-    for (std::uint64_t step = 0; step < record.steps; ++step) rows += NextLine(shard) + '\n';
+  for (std::uint64_t run = 0; run < plan.RunCount(); ++run) {
+    const PlannedRun planned = plan.RunAt(run);
+    const std::string prefix = RunPrefix(plan.SettingAt(planned.setting), planned);
+    const std::size_t shard = run % count;
+    for (std::uint64_t step = 1; step <= steps; ++step) {
+      const std::string line = lines.Next(shard);
+      const std::string key = prefix + std::to_string(step) + ',';
+      if (!line.starts_with(key)) throw Refusal(lines.Path(shard) + ": its rows do not match its experiment");
+      rows += line;
+      rows += '\n';
+    }
     out << rows;
     rows.clear();
     ThrowIfFailed(out);
   }
-  for (ShardInput& shard : shards) ExpectEnd(shard);
+  for (std::size_t shard = 0; shard < count; ++shard) lines.ExpectEnd(shard);
 }
 
 // Partial sums: every shard has the same rows (setting and step); their
-// sums add up to the whole experiment's.
-void MergeSums(std::vector<ShardInput>& shards, std::ostream& out) {
-  for (ShardInput& shard : shards) ExpectHeader(shard, PartialSumsHeader());
+// sums add up to the whole experiment's, over all its runs of the setting.
+void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& lines, std::size_t count,
+               std::ostream& out) {
+  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, PartialSumsHeader());
   out << SummaryHeader();
-  const ShardRecord& record = shards.front().record;
-  const std::uint64_t rows = record.settings * record.steps;
-  for (std::uint64_t row = 0; row < rows; ++row) {
-    std::string settingAndStep;
-    CountSums total;
-    for (ShardInput& shard : shards) {
-      const std::string line = NextLine(shard);
-      // The last seven columns are the sums; the setting's field texts
-      // before them may hold quoted commas.
-      std::size_t split = line.size();
-      for (int i = 0; i < 7 && split != std::string::npos; ++i) split = line.rfind(',', split - 1);
-      const std::optional<CountSums> sums =
-          split == std::string::npos ? std::nullopt : CountSums::FromPartialColumns(line.substr(split + 1));
-      if (!sums) throw Refusal(shard.path + ": a row is not partial sums");
-      if (settingAndStep.empty()) {
-        settingAndStep = line.substr(0, split);
-      } else if (line.compare(0, split, settingAndStep) != 0 || split != settingAndStep.size()) {
-        throw Refusal(shard.path + ": its rows do not match the other shards'");
+  const std::uint64_t rows = plan.SettingCount() * steps;
+  std::vector<CountSums> totals;
+  for (std::uint64_t first = 0; first < rows; first += kRowsPerBlock) {
+    const std::uint64_t block = std::min(kRowsPerBlock, rows - first);
+    totals.assign(block, CountSums{});
+    for (std::size_t shard = 0; shard < count; ++shard) {
+      for (std::uint64_t row = 0; row < block; ++row) {
+        const std::uint64_t at = first + row;
+        const std::string key = SettingAndStep(plan.SettingAt(at / steps), at % steps + 1) + ',';
+        const std::string line = lines.Next(shard);
+        const std::optional<CountSums> sums =
+            line.starts_with(key) ? CountSums::FromPartialColumns(std::string_view(line).substr(key.size()))
+                                  : std::nullopt;
+        if (!line.starts_with(key)) throw Refusal(lines.Path(shard) + ": its rows do not match its experiment");
+        if (!sums) throw Refusal(lines.Path(shard) + ": a row is not partial sums");
+        totals[row].Add(*sums);
       }
-      total.Add(*sums);
     }
-    out << SummaryRow(settingAndStep, total);
+    std::string text;
+    for (std::uint64_t row = 0; row < block; ++row) {
+      if (totals[row].Runs() != plan.RunsPerSetting()) {
+        throw Refusal("the shards' partial sums do not add up to " + std::to_string(plan.RunsPerSetting()) +
+                      " runs a setting");
+      }
+      const std::uint64_t at = first + row;
+      text += SummaryRow(SettingAndStep(plan.SettingAt(at / steps), at % steps + 1), totals[row]);
+    }
+    out << text;
     ThrowIfFailed(out);
   }
-  for (ShardInput& shard : shards) ExpectEnd(shard);
+  for (std::size_t shard = 0; shard < count; ++shard) lines.ExpectEnd(shard);
 }
+
+void MergeInto(const std::vector<ShardInput>& shards, ShardLines& lines, std::ostream& out) {
+  const ShardRecord& record = shards.front().record;
+  BatchOptions whole = record.identity.options;
+  whole.shard.reset();  // the unsharded experiment's order
+  const ExperimentPlan plan(whole, record.identity.seed);
+  if (record.PartialSums()) {
+    MergeSums(plan, record.Steps(), lines, shards.size(), out);
+  } else {
+    MergeRuns(plan, record.Steps(), lines, shards.size(), out);
+  }
+}
+
+// Takes every byte and keeps none: the checking pass before the real one.
+class Discard final : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+};
 
 }  // namespace
 
@@ -178,11 +285,13 @@ unsharded experiment writes: per-run rows in the unsharded order, or, for
 --summary, the summary computed from the summed partial sums.
 
 It refuses, naming the file and the reason, when a shard is missing,
-appears twice, is truncated or changed, or belongs to another experiment
-(other options, seed, steps or program version); then nothing is written.
+appears twice, is truncated or changed, belongs to another experiment
+(other options, seed, steps or program version), or holds rows that its
+experiment does not give; then nothing is written. Any number of shards
+can be merged.
 
   --output FILE   write to FILE (through a temporary file and a rename)
-                  instead of standard output
+                  instead of standard output; FILE must not be a shard
 
 Exit status: 0 on success, 1 when a shard is refused or an output cannot be
 written, 2 for a usage error.
@@ -204,22 +313,25 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << "vellamir-batch merge: no shard files given (see merge --help)\n";
     return kUsageError;
   }
-  std::optional<PendingFile> file;  // removed unless complete
+  std::optional<platform::PendingFile> file;  // removed unless complete
   try {
-    std::vector<ShardInput> shards = CheckedShards(options.files);
-    if (options.output) {
-      file.emplace(*options.output);
-      if (!file->OpenError().empty()) throw OutputFailed(file->OpenError());
+    const std::vector<ShardInput> shards = CheckedShards(options.files);
+    if (options.output) RefuseOutputAmongInputs(*options.output, shards);
+    ShardLines lines(shards);
+    // Every row is checked before the first byte is written, so that a
+    // refused merge writes nothing, also to standard output.
+    Discard discard;
+    std::ostream check(&discard);
+    MergeInto(shards, lines, check);
+    lines.Rewind();
+    if (!options.output) {
+      MergeInto(shards, lines, out);
+      return kSuccess;  // standard output is checked by the caller
     }
-    std::ostream& target = file ? file->Stream() : out;
-    if (shards.front().record.partialSums) {
-      MergeSums(shards, target);
-    } else {
-      MergeRuns(shards, target);
-    }
-    if (file) {
-      if (const std::string problem = file->Commit(); !problem.empty()) throw OutputFailed(problem);
-    }
+    file.emplace(*options.output);
+    if (!file->OpenError().empty()) throw OutputFailed(file->OpenError());
+    MergeInto(shards, lines, file->Stream());
+    if (const std::string problem = file->Commit(); !problem.empty()) throw OutputFailed(problem);
   } catch (const Refusal& refusal) {
     err << "vellamir-batch merge: " << refusal.what() << '\n';
     return kRefused;
@@ -227,7 +339,7 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!options.output) return kRefused;  // standard output: reported by the caller
     std::string reason = file ? file->Close() : std::string();
     if (reason.empty()) reason = failure.what();
-    err << "vellamir-batch merge: cannot write '" << *options.output << "': " << reason << '\n';
+    err << "vellamir-batch merge: " << CannotWrite("output", *options.output, reason) << '\n';
     return kRefused;
   }
   return kSuccess;

@@ -2,13 +2,15 @@
 // order, on the calling thread, as soon as each next one is ready. So the
 // output is the same whatever the number of threads. Workers stay at most a
 // few jobs per thread ahead of the delivery, so that a slow consumer does not
-// make finished results pile up in memory. With one thread the jobs run on
-// the calling thread itself.
+// make finished results pile up in memory: the results wait in a ring of
+// that many slots, whatever the number of jobs. With one thread the jobs run
+// on the calling thread itself.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -19,27 +21,28 @@
 namespace vellamir::batch {
 
 template <typename Result>
-void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(std::size_t)>& work,
-                const std::function<void(std::size_t, Result&&)>& deliver) {
+void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result(std::uint64_t)>& work,
+                const std::function<void(std::uint64_t, Result&&)>& deliver) {
   if (threads <= 1) {
     // One thread: the calling one, with no worker at all. Cheaper, and it
     // runs where threads cannot be started (some user-mode emulators).
-    for (std::size_t job = 0; job < jobs; ++job) deliver(job, work(job));
+    for (std::uint64_t job = 0; job < jobs; ++job) deliver(job, work(job));
     return;
   }
-  std::vector<std::optional<Result>> results(jobs);
+  const std::size_t ahead = 4 * static_cast<std::size_t>(threads);
+  // Job j waits for j < delivered + ahead, so its slot j % ahead is free.
+  std::vector<std::optional<Result>> results(ahead);
   std::exception_ptr failure;
   std::mutex mutex;
   std::condition_variable ready;
   std::condition_variable room;
-  std::atomic<std::size_t> nextJob{0};
-  std::size_t delivered = 0;
+  std::atomic<std::uint64_t> nextJob{0};
+  std::uint64_t delivered = 0;
   bool stop = false;
-  const std::size_t ahead = 4 * static_cast<std::size_t>(std::max(threads, 1U));
 
   const auto worker = [&] {
     while (true) {
-      const std::size_t job = nextJob++;
+      const std::uint64_t job = nextJob++;
       if (job >= jobs) return;
       {
         std::unique_lock lock(mutex);
@@ -49,7 +52,7 @@ void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(s
       try {
         Result result = work(job);
         const std::lock_guard lock(mutex);
-        results[job] = std::move(result);
+        results[job % ahead] = std::move(result);
       } catch (...) {
         const std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
@@ -62,17 +65,18 @@ void RunInOrder(std::size_t jobs, unsigned threads, const std::function<Result(s
   };
 
   std::vector<std::jthread> pool;
-  for (unsigned i = 0; i < std::max(threads, 1U); ++i) pool.emplace_back(worker);
+  for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
 
   try {
-    for (std::size_t job = 0; job < jobs; ++job) {
+    for (std::uint64_t job = 0; job < jobs; ++job) {
       Result result;
+      std::optional<Result>& slot = results[job % ahead];
       {
         std::unique_lock lock(mutex);
-        ready.wait(lock, [&] { return results[job].has_value() || failure; });
-        if (!results[job]) break;
-        result = std::move(*results[job]);
-        results[job].reset();
+        ready.wait(lock, [&] { return slot.has_value() || failure; });
+        if (!slot) break;
+        result = std::move(*slot);
+        slot.reset();
         delivered = job + 1;
       }
       room.notify_all();

@@ -1,6 +1,7 @@
 #include "png_snapshot.h"
 
 #include "checked_output.h"
+#include "platform/pending_file.h"
 #include "png_encoding.h"
 
 namespace vellamir::batch {
@@ -8,7 +9,7 @@ namespace vellamir::batch {
 std::string WritePng(const RasterCanvas& raster, const std::string& path) {
   const std::optional<std::string> bytes = exporting::EncodePng(raster);
   if (!bytes) return "cannot encode the PNG";
-  return WriteWholeFile(path, *bytes);
+  return platform::WriteWholeFile(path, *bytes);
 }
 
 }  // namespace vellamir::batch

@@ -1,7 +1,5 @@
 #include "progress_display.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 
 namespace vellamir::batch {
@@ -15,8 +13,6 @@ ProgressDisplay::~ProgressDisplay() {
     err_ << '\n';
   }
 }
-
-bool ProgressDisplay::StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void ProgressDisplay::RunDone() {
   ++done_;

@@ -17,9 +17,6 @@ class ProgressDisplay {
 
   void RunDone();
 
-  // Whether the process's stderr is a terminal.
-  static bool StderrIsTerminal();
-
  private:
   void Show();
 

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "checked_output.h"
+#include "platform/pending_file.h"
 
 namespace vellamir::batch {
 
@@ -49,8 +51,8 @@ std::vector<std::string> RerunArguments(const std::vector<std::string>& args, st
   return rerun;
 }
 
-std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
-                            const ExperimentPlan& plan) {
+void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, const BatchOptions& options,
+                      std::uint64_t seed, const ExperimentPlan& plan) {
   Json commandLine = Json::array({"vellamir-batch"});
   for (const std::string& arg : args) commandLine.push_back(arg);
   Json rerun = Json::array({"vellamir-batch"});
@@ -60,14 +62,7 @@ std::string RunMetadataText(const std::vector<std::string>& args, const BatchOpt
   for (const Variation& variation : options.vary) {
     vary.push_back({{"name", NameOf(variation.name)}, {"values", variation.values}});
   }
-  Json settings = Json::array();
-  for (const Setting& setting : plan.settings) settings.push_back(SettingJson(setting));
-  Json runs = Json::array();
-  for (const PlannedRun& run : plan.runs) {
-    runs.push_back({{"index", run.index}, {"setting", run.setting}, {"run", run.run}, {"seed", run.seed}});
-  }
-
-  Json meta = {
+  const Json meta = {
       {"program", "vellamir-batch"},
       {"version", VELLAMIR_VERSION},
       {"date", UtcNow()},
@@ -77,22 +72,53 @@ std::string RunMetadataText(const std::vector<std::string>& args, const BatchOpt
       {"seed", seed},
       {"steps", options.steps},
       {"lattice", {{"cols", options.lattice.cols}, {"rows", options.lattice.rows}}},
-      {"runs_per_setting", plan.runsPerSetting},
+      {"runs_per_setting", plan.RunsPerSetting()},
       {"summary", options.summary},
       {"shard", options.shard ? Json{{"index", options.shard->index}, {"count", options.shard->count}} : Json()},
       {"vary", vary},
-      {"settings", settings},
-      {"runs", runs},
   };
 
   // Arguments and file names are bytes, not always UTF-8: a byte sequence
   // that is not valid UTF-8 becomes U+FFFD, so that the file stays JSON.
-  return meta.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
+  const auto dump = [](const Json& json, int indent) {
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+  };
+  // The settings and runs, one a line, are streamed: an experiment of any
+  // size is described in constant memory.
+  std::string head = dump(meta, 2);
+  head.resize(head.size() - 2);  // the closing "\n}"
+  out << head << ",\n  \"settings\": [";
+  for (std::uint64_t index = 0; index < plan.SettingCount(); ++index) {
+    out << (index == 0 ? "\n    " : ",\n    ") << dump(SettingJson(plan.SettingAt(index)), -1);
+    if ((index & 0xFFF) == 0) ThrowIfFailed(out);
+  }
+  out << "\n  ],\n  \"runs\": [";
+  for (std::uint64_t position = 0; position < plan.RunCount(); ++position) {
+    const PlannedRun run = plan.RunAt(position);
+    out << (position == 0 ? "\n    " : ",\n    ")
+        << dump({{"index", run.index}, {"setting", run.setting}, {"run", run.run}, {"seed", run.seed}}, -1);
+    if ((position & 0xFFF) == 0) ThrowIfFailed(out);
+  }
+  out << "\n  ]\n}\n";
+}
+
+std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
+                            const ExperimentPlan& plan) {
+  std::ostringstream text;
+  WriteRunMetadata(text, args, options, seed, plan);
+  return text.str();
 }
 
 std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
                              std::uint64_t seed, const ExperimentPlan& plan) {
-  return WriteWholeFile(path, RunMetadataText(args, options, seed, plan));
+  platform::PendingFile file(path);
+  if (!file.OpenError().empty()) return file.OpenError();
+  try {
+    WriteRunMetadata(file.Stream(), args, options, seed, plan);
+  } catch (const OutputFailed&) {
+    return file.Close();
+  }
+  return file.Commit();
 }
 
 }  // namespace vellamir::batch

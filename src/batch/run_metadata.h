@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,11 @@ namespace vellamir::batch {
 std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
                             const ExperimentPlan& plan);
 
-// Writes the metadata through WriteWholeFile. Returns an empty string on
+// Writes the metadata to a stream; throws OutputFailed when it fails.
+void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, const BatchOptions& options,
+                      std::uint64_t seed, const ExperimentPlan& plan);
+
+// Writes the metadata through a platform::PendingFile. Returns an empty string on
 // success, else what went wrong.
 std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
                              std::uint64_t seed, const ExperimentPlan& plan);

@@ -2,7 +2,9 @@
 // experiment it belongs to (every option that shapes the results, the seed,
 // the program version), which shard it is, and the size, line count and
 // checksum of its output, so that a merge can refuse a missing, duplicated,
-// truncated or foreign shard instead of joining it silently.
+// truncated or foreign shard instead of joining it silently. What follows
+// from the experiment (steps, settings, runs per setting, the kind of rows)
+// is written for readers and checked on reading, never trusted.
 #pragma once
 
 #include <cstdint>
@@ -10,38 +12,32 @@
 #include <variant>
 
 #include "batch_options.h"
+#include "experiment_json.h"
 #include "experiment_plan.h"
+#include "file_digest.h"
 
 namespace vellamir::batch {
-
-struct FileDigest {
-  std::uint64_t bytes = 0;
-  std::uint64_t lines = 0;
-  std::string checksum;  // FNV-1a, 64 bits, in hexadecimal
-  friend bool operator==(const FileDigest&, const FileDigest&) = default;
-};
 
 struct ShardRecord {
   std::string version;
   std::string experiment;  // canonical JSON text of what shapes the results
-  bool partialSums = false;
-  std::uint64_t steps = 0;
-  std::uint64_t settings = 0;
-  std::uint64_t runsPerSetting = 0;
+  ExperimentIdentity identity;
   Shard shard;
   FileDigest digest;
+
+  bool PartialSums() const { return identity.options.summary; }
+  std::uint64_t Steps() const { return identity.options.steps; }
 };
 
 std::string ShardRecordPath(const std::string& output);
 
-ShardRecord RecordFor(const BatchOptions& options, std::uint64_t seed, const ExperimentPlan& plan);
-
-// The digest of a file's bytes, or the system's reason why it cannot be read.
-std::variant<FileDigest, std::string> DigestOf(const std::string& path);
+ShardRecord RecordFor(const BatchOptions& options, std::uint64_t seed);
 
 // Writes the record (through a temporary file); empty or the reason.
 std::string WriteShardRecord(const std::string& output, const ShardRecord& record);
 // Reads the record of `output`; the record or what is wrong with it.
 std::variant<ShardRecord, std::string> ReadShardRecord(const std::string& output);
+// The same from the record's bytes.
+std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes);
 
 }  // namespace vellamir::batch

@@ -78,9 +78,10 @@ fail() { echo "end-to-end: $*" >&2; cat "$work/app.log" >&2; exit 1; }
 # Chart: one occupied cell all along, so no curve leaves the bottom border.
 [[ "$(pixel $((416 + 200)) $((112 + 279)))" == "255,255,255" ]] || fail "a curve left the bottom border"
 
-# The File menu through the keyboard: export the counts (Ctrl+E), and save
-# the lattice picture by opening the menu (Alt+F) and its item (L). Each
-# opens a file dialog, which takes the typed path.
+# The File menu through the keyboard: export the counts (Ctrl+E, typed in
+# the growth probability's field, whose own key bindings must not take it),
+# and save the lattice picture by opening the menu (Alt+F) and its item (L).
+# Each opens a file dialog, which takes the typed path.
 save_through_dialog() {  # title keys... -- path
   local title="$1" path="${*: -1}"
   shift
@@ -98,6 +99,7 @@ save_through_dialog() {  # title keys... -- path
   for _ in $(seq 1 50); do [[ -s "$path" ]] && return 0; sleep 0.1; done
   fail "'$title' wrote nothing to $path"
 }
+xdotool mousemove --window "$window" 539 $((58 + top)) click 1  # focus in E_probab
 save_through_dialog "Export Counts" ctrl+e -- "$work/counts.csv"
 [[ "$(head -n 1 "$work/counts.csv")" == "step,total,state2,state1" ]] || fail "the counts have no header"
 [[ "$(wc -l <"$work/counts.csv")" == 301 ]] || fail "the counts do not hold the 300 steps of the run"

@@ -3,6 +3,11 @@
 // run, byte for byte.
 #include "instrument.h"
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -17,9 +22,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
 #include "batch_command.h"
 #include "command_line.h"
+#include "exports.h"
 #include "seed_dialog.h"
 #include "t_form1.h"
 #include "window_font.h"
@@ -65,6 +72,36 @@ int ReportsDuring(const std::function<void()>& action) {
   poll.start(5);
   action();
   return reports;
+}
+
+// Writes fail with "File too large" past `bytes` while this lives, as on a
+// full disk, but only for this process and without a mount.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    const rlimit limit{bytes, saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+// Every label that shows a text is heard with that text: a fixed
+// accessible name must not hide a value.
+void ExpectEveryLabelHeardWithItsText(const QWidget& root) {
+  for (QLabel* label : root.findChildren<QLabel*>()) {
+    if (label->text().isEmpty()) continue;
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(label);
+    QVERIFY(heard != nullptr);
+    QVERIFY2(heard->text(QAccessible::Name).contains(label->text()),
+             qPrintable(label->objectName() + QStringLiteral(": ") + heard->text(QAccessible::Name)));
+  }
 }
 
 // The window with its menus, as the program starts it.
@@ -249,6 +286,110 @@ class InstrumentTest : public QObject {
     QVERIFY(!QFile::exists(missing));
   }
 
+  // A failed save (here a file-size limit, which fails the writes as a full
+  // disk does) shows one report with the system's reason and leaves the
+  // earlier file of that name as it was, and no other file.
+  void aFailedSaveKeepsTheEarlierFile_data() {
+    QTest::addColumn<int>("which");
+    QTest::newRow("counts") << 0;
+    QTest::newRow("lattice picture") << 1;
+    QTest::newRow("chart picture") << 2;
+  }
+
+  void aFailedSaveKeepsTheEarlierFile() {
+    QFETCH(int, which);
+    Window w({5, std::nullopt});
+    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer1->isActive(), 60000);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("earlier"));
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("old\n");
+    earlier.close();
+    QSignalSpy failures(&w.instrument, &Instrument::SaveFailed);
+    bool saved = true;
+    {
+      const FileSizeLimit limit(64);
+      const std::function<bool(const QString&)> saves[] = {
+          [&](const QString& p) { return w.instrument.ExportCountsTo(p); },
+          [&](const QString& p) { return w.instrument.SaveLatticePictureTo(p); },
+          [&](const QString& p) { return w.instrument.SaveChartPictureTo(p); }};
+      QCOMPARE(ReportsDuring([&] { saved = saves[which](path); }), 1);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(failures.size(), 1);
+    QCOMPARE(failures.at(0).at(1).toString(), QStringLiteral("File too large"));
+    QCOMPARE(ReadAll(path), QByteArray("old\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("earlier")});
+  }
+
+  // A named pipe, or a device node, is written into and stays what it is.
+  void aSaveToAPipeOrADeviceWritesIntoIt() {
+    Window w({5, std::nullopt});
+    w.form.B_stopClick();
+    const QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe"));
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    QVERIFY(w.instrument.ExportCountsTo(fifo));
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.readAllStandardOutput(), vellamir::app::CountsCsv(w.form.History()));
+    struct stat node {};
+    QVERIFY(::stat(QFile::encodeName(fifo).constData(), &node) == 0 && S_ISFIFO(node.st_mode));
+    if (::geteuid() == 0) {  // a private null device, as root only
+      const QByteArray null = QFile::encodeName(folder.filePath(QStringLiteral("null")));
+      QVERIFY(::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+      QVERIFY(w.instrument.SaveLatticePictureTo(QString::fromLocal8Bit(null)));
+      QVERIFY(::stat(null.constData(), &node) == 0 && S_ISCHR(node.st_mode));
+    }
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), ::geteuid() == 0 ? 2 : 1);
+  }
+
+  void everyLabelIsHeardWithItsValue() {
+    Window w({42, std::nullopt});
+    w.form.B_stopClick();
+    w.form.Timer1Timer();
+    w.instrument.StartStop->trigger();
+    w.instrument.StartStop->trigger();  // paused: the counts are shown at once
+    QVERIFY(w.instrument.Status().Counts->text().startsWith(QStringLiteral("step ")));
+    ExpectEveryLabelHeardWithItsText(w.form);
+    QCOMPARE(w.instrument.Status().Seed->accessibleDescription(), QStringLiteral("seed"));
+
+    vellamir::app::SeedDialog dialog(5);
+    dialog.Fixed->setChecked(true);
+    dialog.SeedText->setText(QStringLiteral("12x"));
+    dialog.accept();
+    ExpectEveryLabelHeardWithItsText(dialog);
+  }
+
+  // After a refused entry the dialog grows: the reason overlaps nothing and
+  // is not cut.
+  void seedDialogMakesRoomForTheReason() {
+    vellamir::app::SeedDialog dialog(5);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.Fixed->setChecked(true);
+    dialog.SeedText->setText(QStringLiteral("12345678901234567890123456789012345678901234567890"));
+    dialog.accept();
+    QApplication::processEvents();
+    QVERIFY(!dialog.Problem->text().isEmpty());
+    QVERIFY(dialog.Problem->height() >= dialog.Problem->heightForWidth(dialog.Problem->width()));
+    QList<QWidget*> shown;
+    for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isVisible()) shown << child;
+    }
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      QVERIFY2(dialog.rect().contains(shown[i]->geometry()), qPrintable(shown[i]->metaObject()->className()));
+      for (qsizetype j = 0; j < i; ++j) {
+        QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                 qPrintable(QStringLiteral("%1 overlaps %2")
+                                .arg(shown[i]->metaObject()->className(), shown[j]->metaObject()->className())));
+      }
+    }
+  }
+
   void opensWithTheWholeFormVisibleAndNoScrollBars() {
     Window w;
     w.form.show();
@@ -276,7 +417,6 @@ class InstrumentTest : public QObject {
     QCOMPARE(w.instrument.ExportCountsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
     QCOMPARE(w.instrument.Quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QCOMPARE(w.form.menuBar()->accessibleName(), QStringLiteral("menu bar"));
-    QCOMPARE(w.instrument.Status().Seed->accessibleName(), QStringLiteral("seed"));
   }
 
   void commandLine_data() {

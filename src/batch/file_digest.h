@@ -1,0 +1,52 @@
+// The size, line count and FNV-1a checksum of a shard's bytes: taken while
+// the shard writes them (DigestingBuffer), and again from the file when a
+// merge checks it (DigestOf).
+#pragma once
+
+#include <cstdint>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace vellamir::batch {
+
+struct FileDigest {
+  std::uint64_t bytes = 0;
+  std::uint64_t lines = 0;
+  std::string checksum;  // FNV-1a, 64 bits, in hexadecimal
+  friend bool operator==(const FileDigest&, const FileDigest&) = default;
+};
+
+class DigestAccumulator {
+ public:
+  void Add(std::string_view bytes);
+  FileDigest Digest() const;
+
+ private:
+  std::uint64_t hash_ = 0xCBF29CE484222325ULL;
+  std::uint64_t bytes_ = 0;
+  std::uint64_t lines_ = 0;
+};
+
+// The digest of a file's bytes, or the system's reason why it cannot be read.
+std::variant<FileDigest, std::string> DigestOf(const std::string& path);
+
+// Passes every byte on to another stream buffer and digests those that it
+// took. A failure of the other buffer fails this one.
+class DigestingBuffer final : public std::streambuf {
+ public:
+  explicit DigestingBuffer(std::streambuf& target) : target_(target) {}
+  FileDigest Digest() const { return digest_.Digest(); }
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override { return target_.pubsync(); }
+
+ private:
+  std::streambuf& target_;
+  DigestAccumulator digest_;
+};
+
+}  // namespace vellamir::batch

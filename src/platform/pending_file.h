@@ -1,0 +1,58 @@
+// A file written under a temporary name beside its target and put in place
+// by an atomic replace only when it is complete, so that a failure (a full
+// disk, a file-size limit, a killed process) never leaves a partial file
+// under the target's name and never loses an earlier file of that name.
+// A target that is not a regular file (a device, a pipe, a standard stream)
+// is written directly and never removed or replaced. Through a symbolic
+// link the file it names is replaced, not the link; an existing file keeps
+// its permission bits.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "platform/descriptor_buffer.h"
+
+namespace vellamir::platform {
+
+class PendingFile {
+ public:
+  explicit PendingFile(std::string target);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  // Empty when the file could be created, else the system's reason.
+  const std::string& OpenError() const { return problem_; }
+  std::ostream& Stream() { return stream_; }
+  // Whether the target is written directly rather than replaced whole.
+  bool WritesDirectly() const { return temporary_.empty(); }
+
+  // Flushes and closes the file; empty or the system's reason. Called again,
+  // it gives the same answer.
+  std::string Close();
+  // Closes the file and renames it over the target; empty or the system's
+  // reason (that of the first failure, however often it is asked).
+  std::string Commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;  // empty when writing the target directly
+  std::string problem_;    // the first failure
+  int descriptor_ = -1;
+  std::unique_ptr<DescriptorBuffer> buffer_;
+  std::ostream stream_{nullptr};
+  bool committed_ = false;
+};
+
+// Writes `bytes` as the whole content of `path` through a PendingFile.
+// Returns an empty string on success, else the system's reason.
+std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Whether `path` names a device, a pipe or a standard stream (such as
+// /dev/stdout): something written in place, never a file to be replaced.
+bool NamesStreamOrDevice(const std::string& path);
+
+}  // namespace vellamir::platform
