@@ -13,10 +13,10 @@ build="$root/build-fuzz"
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMIR_BUILD_FUZZERS=ON \
   -DVELLAMIR_SANITIZE=ON -DVELLAMIR_BUILD_DESKTOP=OFF -DVELLAMIR_BUILD_TESTS=OFF \
   -DVELLAMIR_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target int_conversion_fuzz model_steps_fuzz extended_fuzz batch_options_fuzz
+cmake --build "$build" --parallel "$(nproc)" --target int_conversion_fuzz model_steps_fuzz extended_fuzz batch_options_fuzz merge_fuzz
 
 mkdir -p "$build/findings"
-for target in int_conversion model_steps extended batch_options; do
+for target in int_conversion model_steps extended batch_options merge; do
   mkdir -p "$build/corpus/$target"
   echo "fuzzing $target for ${seconds}s" >&2
   "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -print_final_stats=1 \

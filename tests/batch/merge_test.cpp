@@ -5,11 +5,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "cli_runner.h"
 #include "count_sums.h"
+#include "file_digest.h"
 
 namespace vellamir::batch {
 namespace {
@@ -24,6 +27,31 @@ std::string ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+using Json = nlohmann::ordered_json;
+
+Json ReadRecord(const std::string& shard) { return Json::parse(ReadFile(shard + ".shard.json")); }
+void WriteRecord(const std::string& shard, const Json& record) { WriteFile(shard + ".shard.json", record.dump(2)); }
+
+// Gives a shard new content and makes its record agree with it, as someone
+// who knows the format would: only the rows themselves can then tell.
+void Forge(const std::string& shard, const std::string& content) {
+  WriteFile(shard, content);
+  vellamir::batch::DigestAccumulator digest;
+  digest.Add(content);
+  const vellamir::batch::FileDigest d = digest.Digest();
+  Json record = ReadRecord(shard);
+  record["bytes"] = d.bytes;
+  record["lines"] = d.lines;
+  record["fnv1a64"] = d.checksum;
+  WriteRecord(shard, record);
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
 
 std::vector<std::string> Concat(std::vector<std::string> base, const std::vector<std::string>& more) {
   base.insert(base.end(), more.begin(), more.end());
@@ -124,6 +152,123 @@ TEST_F(MergeTest, RefusesWhatWouldGiveWrongResultsAndWritesNothing) {
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("no shard files given"), std::string::npos);
   EXPECT_FALSE(fs::exists(Path("out.csv")));
+}
+
+// Every reason a merge refuses, each with a shard set that shows it. The
+// refused merge writes nothing, to a file or to standard output.
+TEST_F(MergeTest, EveryRefusalWritesNothing) {
+  struct Refusal {
+    std::string name;
+    bool summary;
+    std::function<std::vector<std::string>(MergeTest&, const std::vector<std::string>&)> make;
+    std::string reason;
+  };
+  const auto edited = [](const std::string& name, std::function<void(const std::vector<std::string>&)> edit) {
+    return [name, edit](MergeTest&, const std::vector<std::string>& files) {
+      edit(files);
+      return files;
+    };
+  };
+  const std::vector<Refusal> refusals = {
+      {"version", false,
+       edited("version",
+              [](const auto& f) {
+                Json r = ReadRecord(f[1]);
+                r["version"] = "0.0.1";
+                WriteRecord(f[1], r);
+              }),
+       "written by vellamir-batch 0.0.1"},
+      {"ends early", false,
+       edited("",
+              [](const auto& f) {
+                const std::string rows = ReadFile(f[0]);
+                Forge(f[0], rows.substr(0, rows.rfind('\n', rows.size() - 2) + 1));
+              }),
+       "ends early"},
+      {"header", false, edited("", [](const auto& f) { Forge(f[2], Replace(ReadFile(f[2]), "probab", "p")); }),
+       "has not the expected header"},
+      {"rows left over", false, edited("", [](const auto& f) { Forge(f[2], ReadFile(f[2]) + "1,2,3\n"); }),
+       "has rows left over"},
+      {"not partial sums", true,
+       edited(
+           "",
+           [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,", "60,60,2,off,off,1,x,")); }),
+       "a row is not partial sums"},
+      {"rows do not match", false,  // run 1's rows with another seed
+       edited("", [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "off,off,1,12,1,", "off,off,1,13,1,")); }),
+       "its rows do not match its experiment"},
+      {"summary rows do not match", true,  // step 1's sums under step 2
+       edited("",
+              [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,", "60,60,2,off,off,2,")); }),
+       "its rows do not match its experiment"},
+      {"sums of too few runs", true,  // shard 1 holds two of setting 0's five runs
+       edited(
+           "",
+           [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,", "60,60,2,off,off,1,1,")); }),
+       "do not add up to 5 runs a setting"},
+      {"record contradicts itself", false,
+       edited("",
+              [](const auto& f) {
+                for (const std::string& shard : f) {  // alike in every record: still caught
+                  Json r = ReadRecord(shard);
+                  r["steps"] = 20;
+                  r["runs_per_setting"] = 10;
+                  WriteRecord(shard, r);
+                }
+              }),
+       "contradicts itself"},
+      {"format not a string", false,
+       edited("",
+              [](const auto& f) {
+                Json r = ReadRecord(f[0]);
+                r["format"] = 7;
+                WriteRecord(f[0], r);
+              }),
+       "is not a shard record"},
+      {"deep nesting", false,
+       edited("",
+              [](const auto& f) {
+                const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+                WriteFile(f[2] + ".shard.json", Replace(ReadFile(f[2] + ".shard.json"), "\"experiment\": {",
+                                                        "\"experiment\": {\"deep\": " + deep + ","));
+              }),
+       "is not a shard record"},
+      {"experiment of the wrong type", false,
+       edited("",
+              [](const auto& f) {
+                Json r = ReadRecord(f[0]);
+                r["experiment"]["steps"] = "forty";
+                WriteRecord(f[0], r);
+              }),
+       "wrong type"},
+  };
+  for (const Refusal& refusal : refusals) {
+    const std::vector<std::string> args = refusal.summary ? Concat(kExperiment, {"--summary"}) : kExperiment;
+    const std::vector<std::string> files = refusal.make(*this, WriteShards(args, 3, "1"));
+    for (const bool toFile : {false, true}) {
+      fs::remove(Path("out.csv"));
+      const std::vector<std::string> output =
+          toFile ? std::vector<std::string>{"merge", "--output", Path("out.csv")} : std::vector<std::string>{"merge"};
+      const Result r = RunCli(Concat(output, files));
+      EXPECT_EQ(r.status, 1) << refusal.name;
+      EXPECT_NE(r.err.find(refusal.reason), std::string::npos) << refusal.name << ": " << r.err;
+      EXPECT_EQ(r.out, "") << refusal.name;
+      EXPECT_FALSE(fs::exists(Path("out.csv"))) << refusal.name;
+    }
+  }
+}
+
+TEST_F(MergeTest, RefusesAnOutputThatIsOneOfItsInputs) {
+  const std::vector<std::string> files = WriteShards(kExperiment, 2, "1");
+  const std::string before = ReadFile(files[1]);
+  fs::create_symlink(files[1], Path("alias.csv"));
+  for (const std::string& output : {files[1], files[0] + ".shard.json", Path("alias.csv")}) {
+    const Result r = RunCli(Concat({"merge", "--output", output}, files));
+    EXPECT_EQ(r.status, 1) << output;
+    EXPECT_NE(r.err.find("one of the inputs"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(ReadFile(files[1]), before);
+  EXPECT_EQ(RunCli(Concat({"merge"}, files)).out, RunCli(kExperiment).out);
 }
 
 TEST_F(MergeTest, ASingleRunOrExperimentGoesToItsOutputFileWhole) {

@@ -121,6 +121,36 @@ void ExpectValidMetadataWithReplacedBytes(const Workspace& w) {
   EXPECT_EQ(snapshot, w.Dir().string() + "/\x01\xEF\xBF\xBD.png");  // U+FFFD for the byte 0xFF
 }
 
+void ExpectTheLinkKeptAndItsTargetReplaced(const Workspace& w) {
+  EXPECT_TRUE(fs::is_symlink(w.Dir() / "link"));
+  EXPECT_EQ(ReadFile(w.Dir() / "target").substr(1, 3), "PNG");
+}
+
+void ExpectTheModeKept(const Workspace& w) {
+  struct stat file {};
+  ASSERT_EQ(::stat((w.Dir() / "s.png").c_str(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600);
+  EXPECT_EQ(ReadFile(w.Dir() / "s.png").substr(1, 3), "PNG");
+}
+
+void ExpectOnlyTheCsv(const Workspace& w) {
+  const std::string csv = ReadFile(w.Dir() / "o.csv");
+  EXPECT_TRUE(csv.starts_with("step,total,state2,state1\n1,9,")) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
+}
+
+void ExpectTheRerunWithoutMetaAndWithTheSeed(const Workspace& w) {
+  const auto meta = nlohmann::json::parse(ReadFile(w.Dir() / "m.json"));
+  EXPECT_EQ(meta["rerun_command_line"], nlohmann::json({"vellamir-batch", "--steps", "3", "--seed", "5"}));
+}
+
+// The first rows of an experiment too large to plan in memory.
+void ExpectTheFirstRows(const Workspace& w) {
+  const std::string head = ReadFile(w.Dir() / "head");
+  EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 3) << head;
+  EXPECT_TRUE(head.starts_with("probab,statprob,death,random_cells,aging,")) << head;
+}
+
 void ExpectFilesWithTheUsualMode(const Workspace& w) {
   for (const char* name : {"s.png", "m.json"}) {
     struct stat file {};
@@ -178,7 +208,106 @@ INSTANTIATE_TEST_SUITE_P(
              0,
              "",
              {"m.json", "s.png"},
-             ExpectFilesWithTheUsualMode}),
+             ExpectFilesWithTheUsualMode},
+        Case{"ThroughASymbolicLinkItsTargetIsReplaced",
+             "echo old > $DIR/target; ln -s target $DIR/link; $BATCH --seed 1 --steps 3 --snapshot $DIR/link > "
+             "/dev/null",
+             0,
+             "",
+             {"link", "target"},
+             ExpectTheLinkKeptAndItsTargetReplaced},
+        Case{"AnExistingFileKeepsItsPermissions",
+             "umask 022; echo old > $DIR/s.png; chmod 600 $DIR/s.png; "
+             "$BATCH --seed 1 --steps 3 --snapshot $DIR/s.png > /dev/null",
+             0,
+             "",
+             {"s.png"},
+             ExpectTheModeKept},
+        Case{"AClosedStandardErrorKeepsTheOutputFileClean",
+             "$BATCH --steps 5 --output $DIR/o.csv 2>&-",
+             0,
+             "",
+             {"o.csv"},
+             ExpectOnlyTheCsv},
+        Case{"MetadataRerunFromOptionsWithEquals",
+             "$BATCH --seed=5 --steps 3 --meta=$DIR/m.json > /dev/null",
+             0,
+             "",
+             {"m.json"},
+             ExpectTheRerunWithoutMetaAndWithTheSeed}),
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+const std::string kShards = "for i in 0 1; do $BATCH" + kExperiment + " --shard $i/2 --output $DIR/p$i.csv; done; ";
+const std::vector<std::string> kShardFiles = {"p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json"};
+
+// Merges the N shards of an experiment, per-run and summarised, under a
+// descriptor limit far below N, and compares with the unsharded output.
+const std::string kManyShards =
+    "set -e; exp='--seed 1 --runs 150 --steps 2 --lattice 11x11'; "
+    "for kind in '' --summary; do "
+    "  for i in $(seq 0 149); do $BATCH $exp $kind --shard $i/150 --output $DIR/p$i.csv; done; "
+    "  (ulimit -n 100; $BATCH merge --output $DIR/all.csv $DIR/p*.csv); "
+    "  $BATCH $exp $kind | cmp - $DIR/all.csv; rm $DIR/p* $DIR/all.csv; "
+    "done";
+
+INSTANTIATE_TEST_SUITE_P(
+    Merges, OutputFailure,
+    ::testing::Values(
+        Case{"MergeToAFullDevice", kShards + "$BATCH merge --output $FULL $DIR/p0.csv $DIR/p1.csv", 1,
+             "No space left on device", kShardFiles},
+        Case{"MergePastAFileSizeLimitKeepsTheEarlierFile",
+             kShards + "echo old > $DIR/keep; trap '' XFSZ; ulimit -f 1; $BATCH merge --output $DIR/keep $DIR/p*.csv",
+             1,
+             "File too large",
+             {"keep", "p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json"},
+             ExpectOldContent},
+        Case{"MergeOfMoreShardsThanDescriptors", kManyShards, 0, "", {}},
+        Case{"AShardToAPipeIsRefused",
+             "mkfifo $DIR/fifo; $BATCH" + kExperiment + " --shard 0/2 --output $DIR/fifo",
+             2,
+             "--shard with --output needs a regular file",
+             {"fifo"}},
+        Case{"AShardToStandardOutputByNameIsRefused",
+             "$BATCH" + kExperiment + " --shard 0/2 --output /dev/stdout > $DIR/o",
+             2,
+             "--shard with --output needs a regular file",
+             {"o"}}),
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+// Plans the parser accepts but no memory holds: refused up front when they
+// pass a bound of the exact sums or of an experiment's steps, else streamed.
+const std::string kFiveThousand = "$(seq -s, 1 5000)";
+const std::string kTwentyThousand = "$(seq -s, 1 20000)";
+
+INSTANTIATE_TEST_SUITE_P(
+    HugePlans, OutputFailure,
+    ::testing::Values(
+        Case{"StepsOfTheLargestNumber",
+             "$BATCH --runs 1 --steps 18446744073709551615 --output $DIR/o.csv",
+             2,
+             "at most 1000000 steps",
+             {}},
+        Case{"AHundredBillionSteps", "$BATCH --runs 1 --steps 100000000000", 2, "at most 1000000 steps", {}},
+        Case{"RunsBeyondTheExactSums", "$BATCH --runs 1099511627776 --output $DIR/o.csv", 2, "--runs is at most", {}},
+        Case{"SettingsTimesRunsBeyond64Bits",
+             "$BATCH --runs 1099511627775 --vary probab=" + kFiveThousand + " --vary death=" + kFiveThousand,
+             2,
+             "more than 2^64 - 1 runs",
+             {}},
+        Case{"AHundredBillionRunsStream",
+             "ulimit -v 1000000; $BATCH --seed 1 --runs 100000000000 --steps 1 --lattice 5x5 2>/dev/null "
+             " | head -n 3 > $DIR/head; exit 0",
+             0,
+             "",
+             {"head"},
+             ExpectTheFirstRows},
+        Case{"TwoVariationsOfTwentyThousandValuesStream",
+             "ulimit -v 1000000; $BATCH --seed 1 --vary probab=" + kTwentyThousand + " --vary death=" +
+                 kTwentyThousand + " --steps 1 --summary --lattice 5x5 2>/dev/null | head -n 3 > $DIR/head",
+             0,
+             "",
+             {"head"},
+             ExpectTheFirstRows}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 }  // namespace
