@@ -25,15 +25,15 @@ case "$variant" in
     # tests that start worker threads (and the scripts that run the binary
     # without the emulator). The experiments are compared below, run on one
     # thread.
-    skip='^(Experiment|OrderedRunner|MergeTest)\.|^cluster_|OutputFailure.*(Experiment|Summary)'
+    skip='^(Experiment|OrderedRunner|MergeTest)\.|^cluster_|OutputFailure.*(Experiment|Summary|Merge|Shard|Stream)'
     ;;
   long-double-64)
-    "$root/scripts/install-deps.sh"
+    "$root/scripts/install-deps.sh" test
     build="$root/build-ld64"
     configure+=(-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-mlong-double-64)
     ;;
   clang)
-    "$root/scripts/install-deps.sh"
+    "$root/scripts/install-deps.sh" reliability
     build="$root/build-clang"
     configure+=(-DCMAKE_CXX_COMPILER=clang++)
     ;;
@@ -43,9 +43,10 @@ case "$variant" in
     ;;
 esac
 
-"$root/scripts/build.sh" >/dev/null
-cmake -S "$root" -B "$build" "${configure[@]}" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+source "$root/scripts/lib/stages.sh"
+"$root/scripts/build.sh" all
+stage "configuring the $variant build" "configure-$variant" cmake -S "$root" -B "$build" "${configure[@]}"
+stage "building for $variant" "build-$variant" cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -E "$skip"
 "$root/tests/portable/compare_outputs.sh" "$root/build/src/batch/vellamir-batch" -- \
   "${emulator[@]}" "$build/src/batch/vellamir-batch"

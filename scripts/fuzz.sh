@@ -9,11 +9,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-30}"
 build="$root/build-fuzz"
-"$root/scripts/install-deps.sh"
-CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMIR_BUILD_FUZZERS=ON \
-  -DVELLAMIR_SANITIZE=ON -DVELLAMIR_BUILD_DESKTOP=OFF -DVELLAMIR_BUILD_TESTS=OFF \
-  -DVELLAMIR_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target int_conversion_fuzz model_steps_fuzz extended_fuzz batch_options_fuzz merge_fuzz
+source "$root/scripts/lib/stages.sh"
+"$root/scripts/install-deps.sh" reliability
+CXX=clang++ stage "configuring the fuzz build" configure-fuzz cmake -S "$root" -B "$build" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELLAMIR_BUILD_FUZZERS=ON -DVELLAMIR_SANITIZE=ON -DVELLAMIR_BUILD_DESKTOP=OFF \
+  -DVELLAMIR_BUILD_TESTS=OFF -DVELLAMIR_BUILD_BENCHMARKS=OFF
+stage "building the fuzz targets" build-fuzz cmake --build "$build" --parallel "$(nproc)" \
+  --target int_conversion_fuzz model_steps_fuzz extended_fuzz batch_options_fuzz merge_fuzz
 
 mkdir -p "$build/findings"
 for target in int_conversion model_steps extended batch_options merge; do

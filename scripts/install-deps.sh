@@ -1,53 +1,72 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vellamir needs to build, run and test, and
-# nothing that is already there. Safe to run any number of times.
+# Installs the Debian packages that a job needs, and nothing that is already
+# there. Safe to run any number of times. Each argument names a group:
+#   desktop      build and run the desktop program (the default)
+#   test         build everything and run the test suite
+#   cluster      the Slurm test's scheduler (its daemons stay off until the test starts them)
+#   package      build and check the Debian package
+#   reliability  fuzzing with clang's libFuzzer, and valgrind
+#   aarch64      the arm64 cross build and its tests under emulation
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/lib/stages.sh"
 
-packages=(
-  # build
-  g++ cmake make pkg-config
-  libpng-dev qt6-base-dev libgl-dev nlohmann-json3-dev
-  # a metric-compatible Tahoma for the window's fixed layout
-  fonts-wine
-  # tests and benchmarks (python3 runs the independent reference model)
-  libgtest-dev libbenchmark-dev python3
-  # reliability checks: fuzzing with clang's libFuzzer, and valgrind
-  clang libclang-rt-14-dev valgrind
-  # the end-to-end test of the desktop program: a virtual display, input and screenshots
-  xvfb xdotool x11-apps imagemagick
-  # experiments over processes and clusters: GNU parallel, and a test cluster of Slurm
-  parallel slurm-wlm munge
-  # the Debian package: manual pages, icons, library dependencies, and its checks
-  help2man librsvg2-bin dpkg-dev fakeroot lintian appstream desktop-file-utils man-db
-)
+packages_of() {
+  case "$1" in
+    # the compiler, the libraries, and a metric-compatible Tahoma for the
+    # window's fixed layout
+    desktop) echo g++ cmake make pkg-config libpng-dev qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine ;;
+    # unit tests and benchmarks, the independent reference model (python3),
+    # the end-to-end test's virtual display, input and screenshots, and GNU
+    # parallel for the experiment example
+    test) echo "$(packages_of desktop)" libgtest-dev libbenchmark-dev python3 xvfb xdotool x11-apps imagemagick \
+      parallel ;;
+    cluster) echo slurm-wlm munge ;;
+    package) echo "$(packages_of desktop)" help2man librsvg2-bin dpkg-dev fakeroot lintian appstream \
+      desktop-file-utils man-db ;;
+    reliability) echo "$(packages_of test)" clang libclang-rt-14-dev valgrind ;;
+    aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 libgtest-dev:arm64 ;;
+    *)
+      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64)" >&2
+      exit 2
+      ;;
+  esac
+}
 
-# With "aarch64": what the arm64 build and its tests under emulation need,
-# the arm64 libraries coming from Debian's multiarch packages.
-if [[ "${1:-}" == aarch64 ]]; then
-  packages+=(g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 libgtest-dev:arm64)
-fi
+# Installed, also while its triggers wait to run. A name without an
+# architecture means the machine's own (a library may be there for arm64 too).
+native="$(dpkg --print-architecture)"
+is_installed() {
+  local name="$1"
+  [[ "$name" == *:* ]] || name="$name $name:$native"
+  dpkg-query -W -f='${binary:Package} ${db:Status-Status}\n' "$1" 2>/dev/null |
+    awk -v names=" $name " '{ if (index(names, " " $1 " ") && $2 ~ /^(installed|triggers-pending|triggers-awaited)$/) found = 1 }
+      END { exit !found }'
+}
 
+groups=("$@")
+((${#groups[@]} > 0)) || groups=(desktop)
 missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$package")
-  fi
+for group in "${groups[@]}"; do
+  for package in $(packages_of "$group"); do
+    if ! is_installed "$package" && [[ " ${missing[*]} " != *" $package "* ]]; then missing+=("$package"); fi
+  done
 done
+((${#missing[@]} > 0)) || exit 0
 
-if ((${#missing[@]} == 0)); then
-  exit 0
-fi
-
-echo "Installing: ${missing[*]}" >&2
-sudo=()
+as_root=()
 if [[ $(id -u) -ne 0 ]]; then
-  sudo=(sudo)
+  command -v sudo >/dev/null || { echo "install-deps.sh: needs root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
 fi
-export DEBIAN_FRONTEND=noninteractive
+# sudo does not pass the environment on: the variable goes through env, so
+# that no package asks a question. A busy package manager is waited for.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q)
+echo "vellamir: ${#missing[@]} Debian packages for ${groups[*]}: ${missing[*]}" >&2
 if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  "${sudo[@]}" dpkg --add-architecture arm64
+  "${as_root[@]}" dpkg --add-architecture arm64
 fi
-"${sudo[@]}" apt-get update -qq
+stage "updating the package lists" apt-update "${apt[@]}" update
 # No recommended packages: they would bring a session bus launcher that makes
 # every Qt program under X start buses that outlive it.
-"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+stage "installing ${#missing[@]} packages" apt-install "${apt[@]}" install --no-install-recommends "${missing[@]}"

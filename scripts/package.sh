@@ -4,7 +4,12 @@
 # from dpkg-shlibdeps). Install it with: sudo apt install ./build/vellamir_*.deb
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh"
+source "$root/scripts/lib/stages.sh"
+"$root/scripts/install-deps.sh" package
+"$root/scripts/build.sh" all
+# Configured again, so that the build finds the packaging tools just installed.
+stage "configuring" configure cmake "$root/build"
+stage "building" build cmake --build "$root/build" --parallel "$(nproc)"
 cd "$root/build"
-cpack -G DEB >/dev/null
+stage "packaging" cpack cpack -G DEB
 ls "$root"/build/vellamir_*.deb

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Vellamir and starts the desktop program. Arguments go to the program.
+# Installs what the desktop program needs, builds it and starts it.
+# Arguments go to the program (see --help).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh"
+"$root/scripts/build.sh" desktop
 exec "$root/build/src/app/vellamir" "$@"

@@ -3,7 +3,8 @@
 # any invalid access, use of undefined values or definite leak fails it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/build.sh" >/dev/null
+"$root/scripts/install-deps.sh" reliability
+"$root/scripts/build.sh" all
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite
   --show-leak-kinds=definite --suppressions="$root/tests/sanitizers/valgrind.supp" --quiet)
 

@@ -23,6 +23,29 @@ CommandLine Refuse(const QString& reason) {
   return result;
 }
 
+// The parser's own messages, in the batch runner's words and with the
+// option as it was typed: "unknown option '--bogus'", "option '--seed'
+// needs a value".
+QString ParseProblem(const QCommandLineParser& parser, const QStringList& arguments) {
+  const auto typed = [&](const QString& name) {
+    for (const QString& argument : arguments.mid(1)) {
+      QString bare = argument.section(u'=', 0, 0);
+      while (bare.startsWith(u'-')) bare.remove(0, 1);
+      if (argument.startsWith(u'-') && bare == name) return argument.section(u'=', 0, 0);
+    }
+    return name;
+  };
+  if (!parser.unknownOptionNames().isEmpty()) {
+    return QStringLiteral("unknown option '%1'").arg(typed(parser.unknownOptionNames().first()));
+  }
+  for (const QString& name : {QStringLiteral("seed"), QStringLiteral("speed")}) {
+    if (parser.errorText().contains(QStringLiteral("-") + name + u'\'')) {
+      return QStringLiteral("option '%1' needs a value").arg(typed(name));
+    }
+  }
+  return parser.errorText();
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -45,7 +68,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
 
-  if (!parser.parse(arguments)) return Refuse(parser.errorText());
+  if (!parser.parse(arguments)) return Refuse(ParseProblem(parser, arguments));
   CommandLine result;
   if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
     result.exitStatus = 0;

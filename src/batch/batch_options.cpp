@@ -208,9 +208,8 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
 }
 
 std::string BatchUsage() {
-  return R"(Usage: vellamir-batch [--steps N] [--seed S] [--probab TEXT] [--statprob TEXT]
-                      [--death TEXT] [--random-cells] [--aging]
-                      [--lattice COLSxROWS] [--snapshot FILE.png]
+  return R"(Usage: vellamir-batch [OPTION]...
+  or:  vellamir-batch merge [--output FILE] SHARD_FILE...
 
 Runs the Vellamir growth model without a window and writes the counts of every
 step as CSV to standard output: step,total,state2,state1.

@@ -431,8 +431,11 @@ class InstrumentTest : public QObject {
     QTest::newRow("bad seed") << QStringList{"--seed", "4x"} << 2 << "not '4x'";
     QTest::newRow("seed too large") << QStringList{"--seed", "18446744073709551616"} << 2 << "--seed needs";
     QTest::newRow("bad speed") << QStringList{"--speed", "7"} << 2 << "--speed takes one of";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "bogus";
-    QTest::newRow("missing value") << QStringList{"--seed"} << 2 << "seed";
+    // The batch runner's words, with the option as typed.
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "vellamir: unknown option '--bogus' (see --help)";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << "unknown option '-x'";
+    QTest::newRow("unknown option with a value") << QStringList{"--bogus=1"} << 2 << "unknown option '--bogus'";
+    QTest::newRow("missing value") << QStringList{"--seed"} << 2 << "option '--seed' needs a value";
     QTest::newRow("stray argument") << QStringList{"file"} << 2 << "unexpected argument 'file'";
   }
 

@@ -3,18 +3,20 @@
 # starts itself (munged, slurmctld and slurmd, in a private folder, on
 # loopback) and stops afterwards by their process ids: the example's array
 # job of 4 shards and the merge job that depends on it must give exactly
-# the unsharded output. Needs root (the daemons run as root); skipped
-# otherwise with exit status 77.
+# the unsharded output. Needs root (the daemons run as root) and Slurm
+# (./scripts/install-deps.sh cluster); skipped otherwise with exit status 77
+# and the reason on standard output.
 set -euo pipefail
 batch="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 examples="$(cd "$(dirname "$0")/../../examples/slurm" && pwd)"
 
 if [[ $(id -u) -ne 0 ]]; then
-  echo "slurm test skipped: the test cluster's daemons must run as root" >&2
+  echo "skipped: cluster_slurm needs root, for the test cluster's daemons"
   exit 77
 fi
 for tool in munged slurmctld slurmd sbatch squeue sinfo scancel; do
-  command -v "$tool" >/dev/null || { echo "slurm test: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+  command -v "$tool" >/dev/null ||
+    { echo "skipped: cluster_slurm needs Slurm ($tool is missing; ./scripts/install-deps.sh cluster)"; exit 77; }
 done
 
 # A short path: Slurm's Unix sockets live under it, and they stop at 108 bytes.

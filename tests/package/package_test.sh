@@ -12,6 +12,10 @@ build="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
+for tool in help2man lintian rsvg-convert appstreamcli desktop-file-validate fakeroot dpkg-shlibdeps man; do
+  command -v "$tool" >/dev/null ||
+    { echo "skipped: package_deb needs $tool (./scripts/install-deps.sh package)"; exit 77; }
+done
 
 started=$(date +%s%N)
 (cd "$build" && cpack -G DEB -B "$work" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1) ||
@@ -46,6 +50,14 @@ for page in vellamir vellamir-batch; do
   warnings="$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)"
   [[ -z "$warnings" ]] || fail "man page $page: $warnings"
 done
+# The batch runner's SYNOPSIS holds both of its forms, and its DESCRIPTION
+# begins with prose, not with a stray part of the usage.
+synopsis="$(MANWIDTH=200 man -l "$root/usr/share/man/man1/vellamir-batch.1.gz" 2>/dev/null |
+  sed -n '/^SYNOPSIS/,/^DESCRIPTION/p')"
+grep -q 'vellamir-batch \[OPTION\]' <<<"$synopsis" && grep -q 'vellamir-batch merge' <<<"$synopsis" ||
+  fail "the batch runner's synopsis is incomplete: $synopsis"
+MANWIDTH=200 man -l "$root/usr/share/man/man1/vellamir-batch.1.gz" 2>/dev/null | sed -n '/^DESCRIPTION/{n;p;q}' |
+  grep -q '^ *Runs the Vellamir' || fail "the batch runner's description does not begin with its text"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.vellamir.Vellamir.metainfo.xml" >"$work/appstream.log" 2>&1 ||
   { cat "$work/appstream.log" >&2; fail "the AppStream metadata does not validate"; }
 desktop-file-validate "$root/usr/share/applications/org.vellamir.Vellamir.desktop" ||
