@@ -49,11 +49,13 @@ class Workspace {
     std::string err;
   };
 
-  // Runs `command` in bash with $BATCH, $DIR and $FULL set.
+  // Runs `command` in bash with $BATCH, $DIR and $FULL set, and
+  // $LIMIT_MEMORY, a command that bounds the address space (not under the
+  // sanitizers, whose shadow memory alone is larger).
   Outcome Run(const std::string& command) const {
     std::ofstream script(dir_ / ".case.sh");
     script << "BATCH='" << VELLAMIR_BATCH_COMMAND << "'\nDIR='" << dir_.string() << "'\nFULL='" << full_.string()
-           << "'\n"
+           << "'\nLIMIT_MEMORY='" << (VELLAMIR_SANITIZED ? ":" : "ulimit -v 1000000") << "'\n"
            << command << '\n';
     script.close();
     const std::string shell = "bash " + (dir_ / ".case.sh").string() + " 2>" + (dir_ / ".stderr").string();
@@ -295,15 +297,15 @@ INSTANTIATE_TEST_SUITE_P(
              "more than 2^64 - 1 runs",
              {}},
         Case{"AHundredBillionRunsStream",
-             "ulimit -v 1000000; $BATCH --seed 1 --runs 100000000000 --steps 1 --lattice 5x5 2>/dev/null "
+             "$LIMIT_MEMORY; $BATCH --seed 1 --runs 100000000000 --steps 1 --lattice 5x5 2>/dev/null "
              " | head -n 3 > $DIR/head; exit 0",
              0,
              "",
              {"head"},
              ExpectTheFirstRows},
         Case{"TwoVariationsOfTwentyThousandValuesStream",
-             "ulimit -v 1000000; $BATCH --seed 1 --vary probab=" + kTwentyThousand + " --vary death=" +
-                 kTwentyThousand + " --steps 1 --summary --lattice 5x5 2>/dev/null | head -n 3 > $DIR/head",
+             "$LIMIT_MEMORY; $BATCH --seed 1 --vary probab=" + kTwentyThousand + " --vary death=" + kTwentyThousand +
+                 " --steps 1 --summary --lattice 5x5 2>/dev/null | head -n 3 > $DIR/head",
              0,
              "",
              {"head"},
