@@ -35,11 +35,11 @@ QString BatchCommand(const RunDescription& run) {
                     QString::number(run.seed),
                     QStringLiteral("--steps"),
                     QString::number(run.steps),
-                    QStringLiteral("--probab=") + run.probab,
-                    QStringLiteral("--statprob=") + run.statProb,
-                    QStringLiteral("--death=") + run.death};
-  if (run.randomCells) words << QStringLiteral("--random-cells");
-  if (run.aging) words << QStringLiteral("--aging");
+                    QStringLiteral("--probab=") + QString::fromStdString(run.settings.probab),
+                    QStringLiteral("--statprob=") + QString::fromStdString(run.settings.statProb),
+                    QStringLiteral("--death=") + QString::fromStdString(run.settings.death)};
+  if (run.settings.randomCells) words << QStringLiteral("--random-cells");
+  if (run.settings.aging) words << QStringLiteral("--aging");
   QStringList quoted;
   for (const QString& word : words) quoted << ShellQuote(word);
   return quoted.join(u' ');

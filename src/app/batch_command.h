@@ -6,16 +6,14 @@
 #include <QString>
 #include <cstdint>
 
+#include "model/model_settings.h"
+
 namespace vellamir::app {
 
 struct RunDescription {
   std::uint64_t seed = 0;
   std::uint64_t steps = 0;
-  QString probab;
-  QString statProb;
-  QString death;
-  bool randomCells = false;
-  bool aging = false;
+  ModelSettings settings;  // the field texts as typed (UTF-8) and the boxes
 };
 
 // A word as the shell reads it back unchanged: as it is when it holds only

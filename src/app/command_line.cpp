@@ -2,13 +2,14 @@
 
 #include <QCommandLineParser>
 
+#include "platform/exit_status.h"
 #include "runtime/unsigned_text.h"
 
 namespace vellamir::app {
 
 namespace {
 
-constexpr int kUsageError = 2;
+constexpr int kUsageError = kExitUsage;
 
 QString SpeedNames() {
   QStringList names;

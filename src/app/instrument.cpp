@@ -203,8 +203,10 @@ void Instrument::UpdateSeedState() {
 QString Instrument::BatchCommandText() const {
   const std::optional<std::uint64_t> seed = form_.Seeds().OfCurrentRun();
   if (!seed) return {};
-  return BatchCommand({*seed, form_.History().All().size(), form_.E_probab->text(), form_.E_statProb->text(),
-                       form_.E_death->text(), form_.RunRandomCells(), form_.Cb_aging->isChecked()});
+  const ModelSettings settings{form_.E_probab->text().toStdString(), form_.E_statProb->text().toStdString(),
+                               form_.E_death->text().toStdString(), form_.RunRandomCells(),
+                               form_.Cb_aging->isChecked()};
+  return BatchCommand({*seed, form_.History().All().size(), settings});
 }
 
 void Instrument::AskAndSave(const QString& title, const QString& folderKey, const QString& defaultName,

@@ -93,10 +93,11 @@ void TForm1::CreateControls(QWidget* content) {
   Chart1 = new TLineChart(content);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(416, 112, 369, 320);
-  E_probab = MakeEdit(content, "E_probab", QStringLiteral("100"), {526, 48, 27, 20});
+  const ModelSettings defaults;  // the fields start with the batch runner's defaults
+  E_probab = MakeEdit(content, "E_probab", QString::fromStdString(defaults.probab), {526, 48, 27, 20});
   Cb_rnd = MakeControl<QCheckBox>(content, "Cb_rnd", QStringLiteral("random distributed cells"), {616, 8, 129, 17});
-  E_death = MakeEdit(content, "E_death", QStringLiteral("30"), {526, 72, 27, 20});
-  E_statProb = MakeEdit(content, "E_statProb", QStringLiteral("60"), {742, 48, 27, 20});
+  E_death = MakeEdit(content, "E_death", QString::fromStdString(defaults.death), {526, 72, 27, 20});
+  E_statProb = MakeEdit(content, "E_statProb", QString::fromStdString(defaults.statProb), {742, 48, 27, 20});
   Cb_aging = MakeControl<QCheckBox>(content, "Cb_aging", QStringLiteral("activate aging"), {616, 24, 129, 17});
 
   Timer1 = new QTimer(this);
@@ -166,7 +167,7 @@ void TForm1::FormCreate() {
   model_->SetTimeStep(0);
 
   Chart1->Scale1X().SetRangeLow(0.0);
-  Chart1->Scale1X().SetRangeHigh(300.0);
+  Chart1->Scale1X().SetRangeHigh(static_cast<double>(GrowthModel::kRunLength));
   Chart1->Scale1Y().SetRangeLow(0.0);
   Chart1->Scale1Y().SetRangeHigh(static_cast<double>(WrapAdd(WrapMul(size.cols, size.rows), 100)));
   Chart1->ScalesChanged();

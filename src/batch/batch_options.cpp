@@ -1,14 +1,21 @@
 #include "batch_options.h"
 
-#include <charconv>
-#include <functional>
-#include <map>
-
+#include "option_table.h"
 #include "runtime/unsigned_text.h"
 
 namespace vellamir::batch {
 
 namespace {
+
+struct ParseState {
+  BatchOptions options;
+  bool help = false;
+  bool version = false;
+};
+
+using Spec = OptionSpec<ParseState>;
+
+Applied TakenIf(bool valid) { return valid ? Applied::kTaken : Applied::kInvalid; }
 
 std::optional<std::uint64_t> ParseUnsigned(std::string_view text) { return ParseUnsigned64(text); }
 
@@ -35,25 +42,18 @@ std::vector<std::string> SplitList(const std::string& list) {
 }
 
 std::optional<Variation> ParseVariation(const std::string& text) {
-  static const std::map<std::string, Variation::Name, std::less<>> names = {
-      {"probab", Variation::Name::Probab},
-      {"statprob", Variation::Name::StatProb},
-      {"death", Variation::Name::Death},
-      {"random-cells", Variation::Name::RandomCells},
-      {"aging", Variation::Name::Aging}};
   const std::size_t equals = text.find('=');
   if (equals == std::string::npos) return std::nullopt;
-  const auto name = names.find(std::string_view(text).substr(0, equals));
-  if (name == names.end()) return std::nullopt;
-  Variation variation{name->second, SplitList(text.substr(equals + 1))};
-  const bool box = variation.name == Variation::Name::RandomCells || variation.name == Variation::Name::Aging;
-  if (box) {
-    for (const std::string& value : variation.values) {
-      if (value != "on" && value != "off") return std::nullopt;
-    }
+  const SettingField* field = FindSettingField(text.substr(0, equals));
+  if (field == nullptr) return std::nullopt;
+  Variation variation{field, SplitList(text.substr(equals + 1))};
+  for (const std::string& value : variation.values) {
+    if (field->IsBox() && value != "on" && value != "off") return std::nullopt;
   }
   return variation;
 }
+
+std::optional<LatticeSize> LatticeOf(const std::string& text) { return ParseLattice(text); }
 
 std::optional<Shard> ParseShard(const std::string& text) {
   const std::size_t slash = text.find('/');
@@ -64,78 +64,129 @@ std::optional<Shard> ParseShard(const std::string& text) {
   return Shard{*index, *count};
 }
 
-using ValueSetter = std::function<bool(BatchOptions&, const std::string&)>;
+// An option whose value is a number of its own grammar.
+template <typename T>
+Spec Valued(std::string name, std::string value, std::string help, std::optional<T> (*parse)(const std::string&),
+            void (*store)(BatchOptions&, T)) {
+  return {std::move(name), std::move(value), std::move(help), [parse, store](ParseState& s, const std::string& v) {
+            const std::optional<T> parsed = parse(v);
+            if (parsed) store(s.options, *parsed);
+            return TakenIf(parsed.has_value());
+          }};
+}
 
-const std::map<std::string, ValueSetter, std::less<>>& ValueOptions() {
-  static const std::map<std::string, ValueSetter, std::less<>> options = {
-      {"--steps",
-       [](BatchOptions& o, const std::string& v) {
-         const auto steps = ParseUnsigned(v);
-         if (steps) o.steps = *steps;
-         return steps.has_value();
-       }},
-      {"--seed",
-       [](BatchOptions& o, const std::string& v) {
-         o.seed = ParseUnsigned(v);
-         return o.seed.has_value();
-       }},
-      {"--probab", [](BatchOptions& o, const std::string& v) { return o.probab = v, true; }},
-      {"--statprob", [](BatchOptions& o, const std::string& v) { return o.statProb = v, true; }},
-      {"--death", [](BatchOptions& o, const std::string& v) { return o.death = v, true; }},
-      {"--lattice",
-       [](BatchOptions& o, const std::string& v) {
-         const auto lattice = ParseLattice(v);
-         if (lattice) o.lattice = *lattice;
-         return lattice.has_value();
-       }},
-      {"--snapshot",
-       [](BatchOptions& o, const std::string& v) {
-         o.snapshot = v;
-         return !v.empty();
-       }},
-      {"--runs",
-       [](BatchOptions& o, const std::string& v) {
-         o.runs = ParseUnsigned(v);
-         return o.runs.has_value() && *o.runs > 0;
-       }},
-      {"--vary",
-       [](BatchOptions& o, const std::string& v) {
-         const auto variation = ParseVariation(v);
-         if (variation) o.vary.push_back(*variation);
-         return variation.has_value();
-       }},
-      {"--jobs",
-       [](BatchOptions& o, const std::string& v) {
-         const auto jobs = ParseUnsigned(v);
-         if (!jobs || *jobs == 0 || *jobs > 1024) return false;
-         o.jobs = static_cast<unsigned>(*jobs);
-         return true;
-       }},
-      {"--meta",
-       [](BatchOptions& o, const std::string& v) {
-         o.meta = v;
-         return !v.empty();
-       }},
-      {"--shard",
-       [](BatchOptions& o, const std::string& v) {
-         o.shard = ParseShard(v);
-         return o.shard.has_value();
-       }},
-      {"--output",
-       [](BatchOptions& o, const std::string& v) {
-         o.output = v;
-         return !v.empty();
-       }},
-  };
-  return options;
+Spec FileOption(std::string name, std::string value, std::string help,
+                std::optional<std::string> BatchOptions::*member) {
+  return {std::move(name), std::move(value), std::move(help), [member](ParseState& s, const std::string& v) {
+            s.options.*member = v;
+            return TakenIf(!v.empty());
+          }};
+}
+
+std::optional<std::uint64_t> UnsignedOf(const std::string& v) { return ParseUnsigned(v); }
+
+std::optional<std::uint64_t> PositiveOf(const std::string& v) {
+  const auto n = ParseUnsigned(v);
+  return n && *n > 0 ? n : std::nullopt;
+}
+
+std::optional<std::uint64_t> JobsOf(const std::string& v) {
+  const auto n = ParseUnsigned(v);
+  return n && *n >= 1 && *n <= 1024 ? n : std::nullopt;
+}
+
+// The options of a single run: the steps, the seed, one per setting (from
+// the settings' table, with the window's defaults), the lattice, the picture.
+std::vector<Spec> RunOptions() {
+  std::vector<Spec> table;
+  table.push_back(Valued<std::uint64_t>(
+      "--steps", "N",
+      "time steps after the set-up (default " + std::to_string(GrowthModel::kRunLength) + "; 0 allowed)", UnsignedOf,
+      [](BatchOptions& o, std::uint64_t n) { o.steps = n; }));
+  table.push_back(Valued<std::uint64_t>("--seed", "S",
+                                        "unsigned 64-bit seed that makes the run reproducible\n"
+                                        "(default: taken from the clock and shown on stderr)",
+                                        UnsignedOf, [](BatchOptions& o, std::uint64_t n) { o.seed = n; }));
+  const ModelSettings defaults;
+  for (const SettingField& field : SettingFields()) {
+    const std::string help =
+        field.IsBox() ? field.help : std::string(field.help) + " (default \"" + field.ValueIn(defaults) + "\")";
+    table.push_back({std::string("--") + field.name, field.IsBox() ? "" : "TEXT", help,
+                     [&field](ParseState& s, const std::string& v) {
+                       field.Set(s.options.settings, field.IsBox() ? "on" : v);
+                       return Applied::kTaken;
+                     }});
+  }
+  table.push_back(Valued<LatticeSize>("--lattice", "COLSxROWS",
+                                      "lattice size in sites, 1 to 4096 a side (default 101x101)", LatticeOf,
+                                      [](BatchOptions& o, LatticeSize l) { o.lattice = l; }));
+  table.push_back(FileOption("--snapshot", "FILE.png",
+                             "after the last step, save the lattice picture\n(4 pixels a site) as a PNG",
+                             &BatchOptions::snapshot));
+  table.push_back({"--help", "", "show this help", [](ParseState& s, const std::string&) {
+                     s.help = true;
+                     return Applied::kStop;
+                   }});
+  table.push_back({"--version", "", "show the program's version", [](ParseState& s, const std::string&) {
+                     s.version = true;
+                     return Applied::kStop;
+                   }});
+  return table;
+}
+
+std::vector<Spec> ExperimentOptions() {
+  std::vector<Spec> table;
+  table.push_back(Valued<std::uint64_t>("--runs", "R", "R repetitions of every setting; run r uses seed S + r",
+                                        PositiveOf, [](BatchOptions& o, std::uint64_t r) { o.runs = r; }));
+  table.push_back(Valued<Variation>("--vary", "NAME=LIST",
+                                    "vary probab, statprob or death over comma-separated\n"
+                                    "field texts, or random-cells or aging over on/off;\n"
+                                    "repeatable, the experiment runs every combination",
+                                    ParseVariation, [](BatchOptions& o, Variation v) { o.vary.push_back(v); }));
+  table.push_back(Valued<std::uint64_t>(
+      "--jobs", "J", "worker threads (default: one per processor); the\noutput is the same for every J", JobsOf,
+      [](BatchOptions& o, std::uint64_t j) { o.jobs = static_cast<unsigned>(j); }));
+  table.push_back({"--summary", "",
+                   "one row per setting and step: mean and sample standard\n"
+                   "deviation of each count over the runs",
+                   [](ParseState& s, const std::string&) {
+                     s.options.summary = true;
+                     return Applied::kTaken;
+                   }});
+  table.push_back(FileOption("--meta", "FILE.json",
+                             "write the version, date, command line, settings and\n"
+                             "seeds beside the results (also for a single run)",
+                             &BatchOptions::meta));
+  table.push_back(Valued<Shard>("--shard", "I/N",
+                                "run only the runs whose index is I modulo N; with\n"
+                                "--summary the shard writes partial sums; join the\n"
+                                "shards with `vellamir-batch merge`",
+                                ParseShard, [](BatchOptions& o, Shard s) { o.shard = s; }));
+  table.push_back(FileOption("--output", "FILE",
+                             "write the CSV to FILE instead of standard output,\n"
+                             "under a temporary name that is renamed only when\n"
+                             "complete; a shard also writes FILE.shard.json, the\n"
+                             "record that `merge` checks",
+                             &BatchOptions::output));
+  return table;
+}
+
+const std::vector<Spec>& AllOptions() {
+  static const std::vector<Spec> table = [] {
+    std::vector<Spec> all = RunOptions();
+    for (Spec& spec : ExperimentOptions()) all.push_back(std::move(spec));
+    return all;
+  }();
+  return table;
 }
 
 ParseResult CheckCombination(const BatchOptions& options) {
   for (std::size_t i = 0; i < options.vary.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
-      if (options.vary[i].name == options.vary[j].name) {
+      if (options.vary[i].field == options.vary[j].field) {
+        // Built up, not concatenated: g++ 12 warns wrongly (-Wrestrict) on "'" + std::string.
         std::string message = "'";
-        message += NameOf(options.vary[i].name);
+        message += options.vary[i].field->name;
         message += "' is varied twice";
         return UsageError{message};
       }
@@ -152,112 +203,36 @@ ParseResult CheckCombination(const BatchOptions& options) {
 
 }  // namespace
 
-std::string NameOf(Variation::Name name) {
-  switch (name) {
-    case Variation::Name::Probab:
-      return "probab";
-    case Variation::Name::StatProb:
-      return "statprob";
-    case Variation::Name::Death:
-      return "death";
-    case Variation::Name::RandomCells:
-      return "random-cells";
-    case Variation::Name::Aging:
-      return "aging";
-  }
-  return {};
-}
-
 ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
-  BatchOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string name = args[i];
-    std::optional<std::string> value;
-    if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
-      value = name.substr(equals + 1);
-      name.resize(equals);
-    }
-
-    if (name == "--help" && !value) return HelpRequested{};
-    if (name == "--version" && !value) return VersionRequested{};
-    if (name == "--random-cells" && !value) {
-      options.randomCells = true;
-      continue;
-    }
-    if (name == "--aging" && !value) {
-      options.aging = true;
-      continue;
-    }
-    if (name == "--summary" && !value) {
-      options.summary = true;
-      continue;
-    }
-
-    const auto& valueOptions = ValueOptions();
-    const auto option = valueOptions.find(name);
-    if (option == valueOptions.end()) return UsageError{"unknown option '" + args[i] + "'"};
-    if (!value) {
-      if (i + 1 == args.size()) return UsageError{"option '" + name + "' needs a value"};
-      value = args[++i];
-    }
-    if (!option->second(options, *value)) {
-      return UsageError{"invalid value '" + *value + "' for option '" + name + "'"};
-    }
-  }
-  return CheckCombination(options);
+  ParseState state;
+  if (const auto problem = ParseWithTable(args, AllOptions(), state)) return UsageError{*problem};
+  if (state.help) return HelpRequested{};
+  if (state.version) return VersionRequested{};
+  return CheckCombination(state.options);
 }
 
 std::string BatchUsage() {
-  return R"(Usage: vellamir-batch [OPTION]...
-  or:  vellamir-batch merge [--output FILE] SHARD_FILE...
-
-Runs the Vellamir growth model without a window and writes the counts of every
-step as CSV to standard output: step,total,state2,state1.
-
-  --steps N            time steps after the set-up (default 300; 0 allowed)
-  --seed S             unsigned 64-bit seed that makes the run reproducible
-                       (default: taken from the clock and shown on stderr)
-  --probab TEXT        growth probability in percent (default "100")
-  --statprob TEXT      state 1/2 probability in percent (default "60")
-  --death TEXT         death age in steps (default "30")
-  --random-cells       plant 21 random seeds besides the centre seed
-  --aging              let cells age and die
-  --lattice COLSxROWS  lattice size in sites, 1 to 4096 a side (default 101x101)
-  --snapshot FILE.png  after the last step, save the lattice picture
-                       (4 pixels a site) as a PNG
-  --help               show this help
-  --version            show the program's version
-
-Experiments (any of --runs, --vary, --summary) write long-format CSV with
-the setting and run in front of every row:
-
-  --runs R             R repetitions of every setting; run r uses seed S + r
-  --vary NAME=LIST     vary probab, statprob or death over comma-separated
-                       field texts, or random-cells or aging over on/off;
-                       repeatable, the experiment runs every combination
-  --jobs J             worker threads (default: one per processor); the
-                       output is the same for every J
-  --summary            one row per setting and step: mean and sample standard
-                       deviation of each count over the runs
-  --meta FILE.json     write the version, date, command line, settings and
-                       seeds beside the results (also for a single run)
-  --shard I/N          run only the runs whose index is I modulo N; with
-                       --summary the shard writes partial sums; join the
-                       shards with `vellamir-batch merge`
-  --output FILE        write the CSV to FILE instead of standard output,
-                       under a temporary name that is renamed only when
-                       complete; a shard also writes FILE.shard.json, the
-                       record that `merge` checks
-
-Merging shards: vellamir-batch merge [--output FILE] SHARD_FILE...
-  writes exactly what the unsharded experiment writes, after checking that
-  every shard of one experiment is there once and complete.
-
-Exit status: 0 when every output is complete, 2 for a usage error or a field
-text that is not an integer, 1 when standard output, the snapshot or the
-metadata cannot be written completely (the message names the output and the
-system's reason).
-)";
+  return "Usage: vellamir-batch [OPTION]...\n"
+         "  or:  vellamir-batch merge [--output FILE] SHARD_FILE...\n"
+         "\n"
+         "Runs the Vellamir growth model without a window and writes the counts of every\n"
+         "step as CSV to standard output: step,total,state2,state1.\n"
+         "\n" +
+         DescribeOptions(RunOptions()) +
+         "\n"
+         "Experiments (any of --runs, --vary, --summary) write long-format CSV with\n"
+         "the setting and run in front of every row:\n"
+         "\n" +
+         DescribeOptions(ExperimentOptions()) +
+         "\n"
+         "Merging shards: vellamir-batch merge [--output FILE] SHARD_FILE...\n"
+         "  writes exactly what the unsharded experiment writes, after checking that\n"
+         "  every shard of one experiment is there once and complete.\n"
+         "\n"
+         "Exit status: 0 when every output is complete, 2 for a usage error, a field\n"
+         "text that is not an integer or an experiment beyond its bounds, 1 when\n"
+         "standard output, the snapshot or the metadata cannot be written completely\n"
+         "(the message names the output and the system's reason).\n";
 }
 
 }  // namespace vellamir::batch

@@ -8,18 +8,17 @@
 #include <vector>
 
 #include "model/growth_model.h"
+#include "model/model_settings.h"
+#include "setting_fields.h"
 
 namespace vellamir::batch {
 
-// A parameter an experiment varies, with the values it takes: field texts,
+// A setting an experiment varies, with the values it takes: field texts,
 // or "on" / "off" for the two boxes.
 struct Variation {
-  enum class Name { Probab, StatProb, Death, RandomCells, Aging };
-  Name name = Name::Probab;
+  const SettingField* field = nullptr;
   std::vector<std::string> values;
 };
-
-std::string NameOf(Variation::Name name);
 
 struct Shard {
   std::uint64_t index = 0;
@@ -27,13 +26,9 @@ struct Shard {
 };
 
 struct BatchOptions {
-  std::uint64_t steps = 300;
+  std::uint64_t steps = GrowthModel::kRunLength;
   std::optional<std::uint64_t> seed;  // none: take one from the clock
-  std::string probab = "100";
-  std::string statProb = "60";
-  std::string death = "30";
-  bool randomCells = false;
-  bool aging = false;
+  ModelSettings settings;             // of the run, or the base of the variations
   LatticeSize lattice{101, 101};
   std::optional<std::string> snapshot;
 

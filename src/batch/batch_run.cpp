@@ -9,6 +9,7 @@
 #include "experiment_plan.h"
 #include "experiment_run.h"
 #include "merge.h"
+#include "platform/exit_status.h"
 #include "platform/pending_file.h"
 #include "png_snapshot.h"
 #include "run_metadata.h"
@@ -20,9 +21,9 @@ namespace vellamir::batch {
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kWriteFailed = 1;
-constexpr int kUsageError = 2;
+constexpr int kSuccess = kExitSuccess;
+constexpr int kWriteFailed = kExitFailed;
+constexpr int kUsageError = kExitUsage;
 
 std::uint64_t SeedFromClock() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -32,7 +33,7 @@ std::uint64_t SeedFromClock() {
 // A run without variations: the plan's one setting, with the seed as given.
 int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t seed, std::ostream& out,
               std::ostream& err) {
-  const FixedInputs inputs = setting.Inputs();
+  const FixedInputs inputs(setting);
   CsvReport report(out);
   SplitMixSeedSource seeds(seed);
   GrowthModel model(options.lattice, inputs, report, seeds);

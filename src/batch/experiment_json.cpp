@@ -8,51 +8,56 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::optional<Variation::Name> VariationNamed(const std::string& text) {
-  for (const auto name : {Variation::Name::Probab, Variation::Name::StatProb, Variation::Name::Death,
-                          Variation::Name::RandomCells, Variation::Name::Aging}) {
-    if (NameOf(name) == text) return name;
-  }
-  return std::nullopt;
-}
-
 // Throws Json::type_error or out_of_range (caught by the caller) for a
 // member of the wrong type or a missing one.
 template <typename T>
-T Member(const Json& json, const char* name) {
+T Member(const Json& json, const std::string& name) {
   return json.at(name).get<T>();
 }
 
 Variation VariationFrom(const Json& json) {
-  const std::optional<Variation::Name> name = VariationNamed(Member<std::string>(json, "name"));
-  if (!name) throw std::invalid_argument("an unknown variation");
-  Variation variation{*name, Member<std::vector<std::string>>(json, "values")};
+  const SettingField* field = FindSettingField(Member<std::string>(json, "name"));
+  if (field == nullptr) throw std::invalid_argument("an unknown variation");
+  Variation variation{field, Member<std::vector<std::string>>(json, "values")};
   if (variation.values.empty()) throw std::invalid_argument("a variation without values");
-  const bool box = *name == Variation::Name::RandomCells || *name == Variation::Name::Aging;
   for (const std::string& value : variation.values) {
-    if (box && value != "on" && value != "off") throw std::invalid_argument("a box varied over other than on/off");
+    if (field->IsBox() && value != "on" && value != "off") {
+      throw std::invalid_argument("a box varied over other than on/off");
+    }
   }
   return variation;
 }
 
 }  // namespace
 
-Json ExperimentJson(const BatchOptions& options, std::uint64_t seed) {
-  Json vary = Json::array();
-  for (const Variation& variation : options.vary) {
-    vary.push_back({{"name", NameOf(variation.name)}, {"values", variation.values}});
+Json SettingJson(const ModelSettings& settings) {
+  Json json = Json::object();
+  for (const SettingField& field : SettingFields()) {
+    if (field.IsBox()) {
+      json[field.JsonKey()] = settings.*field.box;
+    } else {
+      json[field.JsonKey()] = settings.*field.text;
+    }
   }
-  return {{"seed", seed},
-          {"steps", options.steps},
-          {"lattice", {{"cols", options.lattice.cols}, {"rows", options.lattice.rows}}},
-          {"runs", options.Runs()},
-          {"summary", options.summary},
-          {"probab", options.probab},
-          {"statprob", options.statProb},
-          {"death", options.death},
-          {"random_cells", options.randomCells},
-          {"aging", options.aging},
-          {"vary", vary}};
+  return json;
+}
+
+Json VaryJson(const std::vector<Variation>& vary) {
+  Json json = Json::array();
+  for (const Variation& variation : vary)
+    json.push_back({{"name", variation.field->name}, {"values", variation.values}});
+  return json;
+}
+
+Json ExperimentJson(const BatchOptions& options, std::uint64_t seed) {
+  Json json = {{"seed", seed},
+               {"steps", options.steps},
+               {"lattice", {{"cols", options.lattice.cols}, {"rows", options.lattice.rows}}},
+               {"runs", options.Runs()},
+               {"summary", options.summary}};
+  json.update(SettingJson(options.settings));
+  json["vary"] = VaryJson(options.vary);
+  return json;
 }
 
 std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const Json& json) {
@@ -67,11 +72,13 @@ std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const Json& jso
     options.lattice = {Member<std::int32_t>(lattice, "cols"), Member<std::int32_t>(lattice, "rows")};
     options.runs = Member<std::uint64_t>(json, "runs");
     options.summary = Member<bool>(json, "summary");
-    options.probab = Member<std::string>(json, "probab");
-    options.statProb = Member<std::string>(json, "statprob");
-    options.death = Member<std::string>(json, "death");
-    options.randomCells = Member<bool>(json, "random_cells");
-    options.aging = Member<bool>(json, "aging");
+    for (const SettingField& field : SettingFields()) {
+      if (field.IsBox()) {
+        options.settings.*field.box = Member<bool>(json, field.JsonKey());
+      } else {
+        options.settings.*field.text = Member<std::string>(json, field.JsonKey());
+      }
+    }
     for (const Json& variation : json.at("vary")) options.vary.push_back(VariationFrom(variation));
   } catch (const Json::exception&) {
     return std::string("the experiment lacks a member or has one of the wrong type");

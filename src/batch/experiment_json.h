@@ -1,14 +1,16 @@
-// The experiment as JSON: every option that shapes an experiment's results,
-// and its seed. Written into a shard's record, and read back by a merge,
-// which derives from it what the record's other fields claim (steps,
-// settings, runs per setting, the kind of rows) and the key columns every
-// row must have.
+// The experiment as JSON, in one vocabulary: every option that shapes an
+// experiment's results and its seed, a setting's fields (texts as typed,
+// boxes as booleans) and the variations. Written into a shard's record and
+// the metadata, and read back by a merge, which derives from it what the
+// record's other fields claim (steps, settings, runs per setting, the kind
+// of rows) and the key columns every row must have.
 #pragma once
 
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "batch_options.h"
 
@@ -19,6 +21,10 @@ struct ExperimentIdentity {
   std::uint64_t seed = 0;
 };
 
+// {"probab": "60", ..., "random_cells": false, "aging": true}
+nlohmann::ordered_json SettingJson(const ModelSettings& settings);
+// [{"name": "probab", "values": ["40", "60"]}, ...]
+nlohmann::ordered_json VaryJson(const std::vector<Variation>& vary);
 nlohmann::ordered_json ExperimentJson(const BatchOptions& options, std::uint64_t seed);
 
 // The experiment a JSON value describes, or what is wrong with it: a value

@@ -1,41 +1,22 @@
 #include "experiment_plan.h"
 
+#include <limits>
+
 namespace vellamir::batch {
 
 namespace {
 
-const Variation* Find(const BatchOptions& options, Variation::Name name) {
+const Variation* Find(const BatchOptions& options, const SettingField& field) {
   for (const Variation& variation : options.vary) {
-    if (variation.name == name) return &variation;
+    if (variation.field == &field) return &variation;
   }
   return nullptr;
 }
 
-void Apply(Setting& setting, Variation::Name name, const std::string& value) {
-  switch (name) {
-    case Variation::Name::Probab:
-      setting.probab = value;
-      break;
-    case Variation::Name::StatProb:
-      setting.statProb = value;
-      break;
-    case Variation::Name::Death:
-      setting.death = value;
-      break;
-    case Variation::Name::RandomCells:
-      setting.randomCells = value == "on";
-      break;
-    case Variation::Name::Aging:
-      setting.aging = value == "on";
-      break;
-  }
-}
-
 // a * b, or nothing when it does not fit 64 bits.
 std::optional<std::uint64_t> CheckedProduct(std::uint64_t a, std::uint64_t b) {
-  std::uint64_t product = 0;
-  if (__builtin_mul_overflow(a, b, &product)) return std::nullopt;
-  return product;
+  if (b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b) return std::nullopt;
+  return a * b;
 }
 
 std::optional<std::uint64_t> SettingsOf(const std::vector<Variation>& vary) {
@@ -48,18 +29,8 @@ std::optional<std::uint64_t> SettingsOf(const std::vector<Variation>& vary) {
 
 }  // namespace
 
-FixedInputs Setting::Inputs() const {
-  FixedInputs inputs;
-  inputs.probab = probab;
-  inputs.statProb = statProb;
-  inputs.death = death;
-  inputs.randomCells = randomCells;
-  inputs.aging = aging;
-  return inputs;
-}
-
 ExperimentPlan::ExperimentPlan(const BatchOptions& options, std::uint64_t seed)
-    : base_{options.probab, options.statProb, options.death, options.randomCells, options.aging},
+    : base_(options.settings),
       vary_(options.vary),
       settingCount_(SettingsOf(options.vary).value_or(0)),
       runsPerSetting_(options.Runs()),
@@ -74,14 +45,14 @@ Setting ExperimentPlan::SettingAt(std::uint64_t index) const {
   Setting setting = base_;
   for (auto variation = vary_.rbegin(); variation != vary_.rend(); ++variation) {
     const std::uint64_t size = variation->values.size();
-    Apply(setting, variation->name, variation->values[index % size]);
+    variation->field->Set(setting, variation->values[index % size]);
     index /= size;
   }
   return setting;
 }
 
 PlannedRun ExperimentPlan::RunAt(std::uint64_t position) const {
-  const std::uint64_t index = shard_.index + position * shard_.count;
+  const std::uint64_t index = shard_.index + position * shard_.count;  // ShardOf(index) == shard_.index
   const std::uint64_t run = index % runsPerSetting_;
   return {index, index / runsPerSetting_, run, seed_ + run};  // the seed wraps modulo 2^64
 }
@@ -104,14 +75,12 @@ std::optional<std::string> ExperimentTooLarge(const BatchOptions& options) {
 
 std::vector<std::string> FieldTextsToCheck(const BatchOptions& options) {
   std::vector<std::string> texts;
-  const std::pair<Variation::Name, const std::string*> fields[] = {{Variation::Name::Probab, &options.probab},
-                                                                   {Variation::Name::StatProb, &options.statProb},
-                                                                   {Variation::Name::Death, &options.death}};
-  for (const auto& [name, single] : fields) {
-    if (const Variation* variation = Find(options, name)) {
+  for (const SettingField& field : SettingFields()) {
+    if (field.IsBox()) continue;
+    if (const Variation* variation = Find(options, field)) {
       texts.insert(texts.end(), variation->values.begin(), variation->values.end());
     } else {
-      texts.push_back(*single);
+      texts.push_back(field.ValueIn(options.settings));
     }
   }
   return texts;

@@ -14,15 +14,11 @@
 
 namespace vellamir::batch {
 
-struct Setting {
-  std::string probab;
-  std::string statProb;
-  std::string death;
-  bool randomCells = false;
-  bool aging = false;
+// A setting of an experiment: the base settings with the variations applied.
+using Setting = ModelSettings;
 
-  FixedInputs Inputs() const;
-};
+// The shard that runs the run of this index: runs are dealt out in turn.
+inline std::uint64_t ShardOf(std::uint64_t runIndex, std::uint64_t shards) { return runIndex % shards; }
 
 struct PlannedRun {
   std::uint64_t index = 0;  // in the whole experiment: setting * runs + run

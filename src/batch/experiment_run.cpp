@@ -8,7 +8,7 @@
 
 #include "checked_output.h"
 #include "counts_csv.h"
-#include "csv_number.h"
+#include "experiment_csv.h"
 #include "ordered_runner.h"
 #include "progress_display.h"
 
@@ -21,36 +21,6 @@ struct CollectingReport final : StepReport {
   void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
   std::vector<StepCounts> counts;
 };
-
-// A field text as a CSV field, quoted only when it needs to be.
-std::string CsvText(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + '"';
-}
-
-std::string SettingColumns(const Setting& s) {
-  return CsvText(s.probab) + ',' + CsvText(s.statProb) + ',' + CsvText(s.death) + ',' + (s.randomCells ? "on" : "off") +
-         ',' + (s.aging ? "on" : "off");
-}
-
-}  // namespace
-
-std::string RunPrefix(const Setting& setting, const PlannedRun& run) {
-  return SettingColumns(setting) + ',' + std::to_string(run.run) + ',' + std::to_string(run.seed) + ',';
-}
-
-std::string SettingAndStep(const Setting& setting, std::uint64_t step) {
-  return SettingColumns(setting) + ',' + std::to_string(step);
-}
-
-namespace {
-
-constexpr const char* kSettingHeader = "probab,statprob,death,random_cells,aging";
 
 void WriteRunRows(std::ostream& out, const std::string& prefix, const std::vector<StepCounts>& counts) {
   std::string rows;
@@ -86,8 +56,7 @@ class SettingSums {
       const Setting setting = plan_.SettingAt(next_);
       for (std::size_t step = 0; step < steps_; ++step) {
         const std::string settingAndStep = SettingAndStep(setting, step + 1);
-        out_ << (partial_ ? settingAndStep + ',' + sums_[step].PartialColumns() + '\n'
-                          : SummaryRow(settingAndStep, sums_[step]));
+        out_ << (partial_ ? PartialSumsRow(settingAndStep, sums_[step]) : SummaryRow(settingAndStep, sums_[step]));
       }
       ThrowIfFailed(out_);
       sums_.clear();
@@ -107,7 +76,7 @@ class SettingSums {
 
 std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, std::uint64_t steps,
                                   LatticeSize lattice) {
-  const FixedInputs inputs = setting.Inputs();
+  const FixedInputs inputs(setting);
   CollectingReport report;
   report.counts.reserve(static_cast<std::size_t>(steps));
   SplitMixSeedSource seeds(seed);
@@ -148,21 +117,6 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
       });
   if (options.summary) sums.Finish();
   out.flush();
-}
-
-std::string RunsHeader() { return std::string(kSettingHeader) + ",run,seed,step,total,state2,state1\n"; }
-
-std::string SummaryHeader() {
-  return std::string(kSettingHeader) + ",step,runs,mean_total,sd_total,mean_state2,sd_state2,mean_state1,sd_state1\n";
-}
-
-std::string PartialSumsHeader() {
-  return std::string(kSettingHeader) +
-         ",step,runs,sum_total,sumsq_total,sum_state2,sumsq_state2,sum_state1,sumsq_state1\n";
-}
-
-std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums) {
-  return settingAndStep + ',' + sums.SummaryColumns() + '\n';
 }
 
 unsigned AvailableProcessors() {

@@ -21,21 +21,6 @@ std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, st
 void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
                    bool showProgress);
 
-// What stands before the step's counts in a per-run row:
-// "probab,statprob,death,random_cells,aging,run,seed,".
-std::string RunPrefix(const Setting& setting, const PlannedRun& run);
-// The setting's columns and the step, which begin a summary or partial-sums
-// row: "probab,statprob,death,random_cells,aging,step".
-std::string SettingAndStep(const Setting& setting, std::uint64_t step);
-
-// The header lines of the three kinds of output, with their newline.
-std::string RunsHeader();
-std::string SummaryHeader();
-std::string PartialSumsHeader();
-// A summary row: the setting's columns and step (as in a partial-sums row,
-// up to and including the step) followed by the statistics of `sums`.
-std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums);
-
 // The default number of worker threads: the processors this process may
 // run on (its CPU affinity, as set by a scheduler, cgroups or taskset).
 unsigned AvailableProcessors();

@@ -9,7 +9,9 @@
 
 #include "checked_output.h"
 #include "count_sums.h"
-#include "experiment_run.h"
+#include "experiment_csv.h"
+#include "option_table.h"
+#include "platform/exit_status.h"
 #include "platform/pending_file.h"
 #include "shard_record.h"
 
@@ -17,9 +19,9 @@ namespace vellamir::batch {
 
 namespace {
 
-constexpr int kSuccess = 0;
-constexpr int kRefused = 1;
-constexpr int kUsageError = 2;
+constexpr int kSuccess = kExitSuccess;
+constexpr int kRefused = kExitFailed;
+constexpr int kUsageError = kExitUsage;
 
 // Shard files open at once: far below the usual limit of 1024 descriptors,
 // however many shards there are. Others are reopened where they were left.
@@ -33,22 +35,28 @@ struct MergeOptions {
   bool help = false;
 };
 
+const std::vector<OptionSpec<MergeOptions>>& MergeOptionTable() {
+  static const std::vector<OptionSpec<MergeOptions>> table = {
+      {"--output", "FILE",
+       "write to FILE (through a temporary file and a rename)\ninstead of standard output; FILE must not be a shard",
+       [](MergeOptions& o, const std::string& v) {
+         o.output = v;
+         return v.empty() ? Applied::kInvalid : Applied::kTaken;
+       }},
+      {"--help", "", "show this help",
+       [](MergeOptions& o, const std::string&) {
+         o.help = true;
+         return Applied::kStop;
+       }},
+  };
+  return table;
+}
+
 std::variant<MergeOptions, std::string> ParseMergeOptions(const std::vector<std::string>& args) {
   MergeOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") {
-      options.help = true;
-    } else if (arg == "--output" || arg.starts_with("--output=")) {
-      std::string value = arg.size() > 8 ? arg.substr(9) : (i + 1 < args.size() ? args[++i] : std::string());
-      if (value.empty()) return std::string("option '--output' needs a file name");
-      options.output = value;
-    } else if (arg.starts_with("--")) {
-      return "unknown option '" + arg + "'";
-    } else {
-      options.files.push_back(arg);
-    }
-  }
+  const auto problem = ParseWithTable(args, MergeOptionTable(), options,
+                                      [&](const std::string& file) { options.files.push_back(file); });
+  if (problem) return *problem;
   return options;
 }
 
@@ -201,7 +209,7 @@ void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& line
   for (std::uint64_t run = 0; run < plan.RunCount(); ++run) {
     const PlannedRun planned = plan.RunAt(run);
     const std::string prefix = RunPrefix(plan.SettingAt(planned.setting), planned);
-    const std::size_t shard = run % count;
+    const auto shard = static_cast<std::size_t>(ShardOf(run, count));
     for (std::uint64_t step = 1; step <= steps; ++step) {
       const std::string line = lines.Next(shard);
       const std::string key = prefix + std::to_string(step) + ',';
@@ -230,14 +238,14 @@ void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& line
     for (std::size_t shard = 0; shard < count; ++shard) {
       for (std::uint64_t row = 0; row < block; ++row) {
         const std::uint64_t at = first + row;
-        const std::string key = SettingAndStep(plan.SettingAt(at / steps), at % steps + 1) + ',';
-        const std::string line = lines.Next(shard);
-        const std::optional<CountSums> sums =
-            line.starts_with(key) ? CountSums::FromPartialColumns(std::string_view(line).substr(key.size()))
-                                  : std::nullopt;
-        if (!line.starts_with(key)) throw Refusal(lines.Path(shard) + ": its rows do not match its experiment");
-        if (!sums) throw Refusal(lines.Path(shard) + ": a row is not partial sums");
-        totals[row].Add(*sums);
+        const std::string key = SettingAndStep(plan.SettingAt(at / steps), at % steps + 1);
+        const auto sums = ReadPartialSumsRow(lines.Next(shard), key);
+        if (const auto* problem = std::get_if<RowProblem>(&sums)) {
+          throw Refusal(lines.Path(shard) + (*problem == RowProblem::kOtherKey
+                                                 ? ": its rows do not match its experiment"
+                                                 : ": a row is not partial sums"));
+        }
+        totals[row].Add(std::get<CountSums>(sums));
       }
     }
     std::string text;
@@ -290,9 +298,8 @@ appears twice, is truncated or changed, belongs to another experiment
 experiment does not give; then nothing is written. Any number of shards
 can be merged.
 
-  --output FILE   write to FILE (through a temporary file and a rename)
-                  instead of standard output; FILE must not be a shard
-
+)" + DescribeOptions(MergeOptionTable()) +
+         R"(
 Exit status: 0 on success, 1 when a shard is refused or an output cannot be
 written, 2 for a usage error.
 )";

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "checked_output.h"
+#include "experiment_json.h"
 #include "platform/pending_file.h"
 
 namespace vellamir::batch {
@@ -24,14 +25,6 @@ std::string UtcNow() {
 }
 
 bool IsOption(const std::string& arg, const std::string& name) { return arg == name || arg.rfind(name + "=", 0) == 0; }
-
-Json SettingJson(const Setting& setting) {
-  return Json{{"probab", setting.probab},
-              {"statprob", setting.statProb},
-              {"death", setting.death},
-              {"random_cells", setting.randomCells ? "on" : "off"},
-              {"aging", setting.aging ? "on" : "off"}};
-}
 
 }  // namespace
 
@@ -58,10 +51,7 @@ void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, c
   Json rerun = Json::array({"vellamir-batch"});
   for (const std::string& arg : RerunArguments(args, seed)) rerun.push_back(arg);
 
-  Json vary = Json::array();
-  for (const Variation& variation : options.vary) {
-    vary.push_back({{"name", NameOf(variation.name)}, {"values", variation.values}});
-  }
+  const Json vary = VaryJson(options.vary);
   const Json meta = {
       {"program", "vellamir-batch"},
       {"version", VELLAMIR_VERSION},

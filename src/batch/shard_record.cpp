@@ -10,7 +10,7 @@ namespace vellamir::batch {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr char kFormat[] = "vellamir-batch shard record 1";
+constexpr char kFormat[] = "vellamir-batch shard record 2";
 // A record is a few kilobytes, a little more with long --vary lists; its
 // values are nested three deep. Anything far beyond is not a record, and is
 // refused before it is parsed (deep nesting would exhaust the stack).

@@ -16,13 +16,9 @@ namespace vellamir::batch {
 namespace {
 
 using testing::Lines;
+using testing::ReadFile;
 using testing::Result;
 using testing::RunCli;
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Batch, WritesAHeaderAndOneRowPerStep) {
   const Result r = RunCli({"--seed", "7", "--steps", "4"});

@@ -1,6 +1,9 @@
 // Runs vellamir-batch in-process and splits its output, for the batch tests.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,11 @@ inline Result RunCli(const std::vector<std::string>& args) {
   std::ostringstream err;
   const int status = RunBatch(args, out, err);
   return {status, out.str(), err.str()};
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline std::vector<std::string> Lines(const std::string& text) {

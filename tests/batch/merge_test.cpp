@@ -18,13 +18,9 @@ namespace vellamir::batch {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadFile;
 using testing::Result;
 using testing::RunCli;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

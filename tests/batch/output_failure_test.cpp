@@ -18,15 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "cli_runner.h"
+
 namespace vellamir::batch {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::ReadFile;
 
 // A private folder with a device node that fails every write as a full disk
 // does: a node of our own where we may create one (as root), else /dev/full
@@ -165,6 +163,11 @@ void ExpectFilesWithTheUsualMode(const Workspace& w) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputFailure,
     ::testing::Values(
+        Case{"AFieldTextThatIsNotAnInteger",
+             "$BATCH --probab abc",
+             2,
+             "'abc' ist kein g\xC3\xBCltiger Integerwert.",
+             {}},
         Case{"StdoutFull", "$BATCH --seed 1 > $FULL", 1, kStdoutFull, {}},
         Case{"StdoutFullExperiment", "$BATCH" + kExperiment + " > $FULL", 1, kStdoutFull, {}},
         Case{"StdoutFullExperimentTwoJobs", "$BATCH" + kExperiment + " --jobs 2 > $FULL", 1, kStdoutFull, {}},

@@ -116,24 +116,29 @@ TEST(TimeStep, AProbabilityRestoredByAgeingIsStampedOnFailure) {
 }
 
 TEST(TimeStep, CertainAndImpossibleGrowth) {
-  SingleSiteRig certain(Inputs("100"));
-  certain.rig.model.SetTimeStep(3);
-  certain.rig.model.RunTimeStep();
-  EXPECT_GT(certain.site().State(), 0);
-  EXPECT_EQ(certain.site().TimeStamp, 3);
-  EXPECT_EQ(certain.site().Age, 0);
-
-  SingleSiteRig never(Inputs("0"));
-  never.rig.model.SetTimeStep(3);
-  never.rig.model.RunTimeStep();
-  EXPECT_EQ(never.site().State(), 0);
-  EXPECT_EQ(never.site().Probability, testing::Ext(0.0));
-  EXPECT_EQ(never.site().TimeStamp, 3);  // 0.0 equals pInit
-
-  SingleSiteRig negative(Inputs("-50"));
-  negative.rig.model.RunTimeStep();
-  EXPECT_EQ(negative.site().State(), 0);
-  EXPECT_EQ(negative.site().Probability, testing::Ext(0.25));
+  struct Case {
+    const char* probab;
+    bool grows;
+    double probabilityAfter;  // when it does not grow
+    std::int32_t timeStampAfter;
+  };
+  const Case cases[] = {
+      {"100", true, 0.0, 3},
+      {"0", false, 0.0, 3},     // 0.0 equals pInit: the failure stamps the site
+      {"-50", false, 0.25, 3},  // -0.5 is exact, so equals pInit; squared: possible from the next attempt on
+  };
+  for (const Case& c : cases) {
+    SingleSiteRig rig(Inputs(c.probab));
+    rig.rig.model.SetTimeStep(3);
+    rig.rig.model.RunTimeStep();
+    EXPECT_EQ(rig.site().State() > 0, c.grows) << c.probab;
+    EXPECT_EQ(rig.site().TimeStamp, c.timeStampAfter) << c.probab;
+    if (c.grows) {
+      EXPECT_EQ(rig.site().Age, 0) << c.probab;
+    } else {
+      EXPECT_EQ(rig.site().Probability, testing::Ext(c.probabilityAfter)) << c.probab;
+    }
+  }
 }
 
 TEST(TimeStep, AgeingKillsTheSeedInTheStepThatStartsAtDeathAgePlusOne) {

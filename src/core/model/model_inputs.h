@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <utility>
+
+#include "model/model_settings.h"
 
 namespace vellamir {
 
@@ -18,12 +21,9 @@ class ModelInputs {
 };
 
 // Fixed inputs, for the batch runner, tests and benchmarks.
-struct FixedInputs final : ModelInputs {
-  std::string probab = "100";
-  std::string statProb = "60";
-  std::string death = "30";
-  bool randomCells = false;
-  bool aging = false;
+struct FixedInputs final : ModelInputs, ModelSettings {
+  FixedInputs() = default;
+  explicit FixedInputs(ModelSettings settings) : ModelSettings(std::move(settings)) {}
 
   std::string ProbabText() const override { return probab; }
   std::string StatProbText() const override { return statProb; }

@@ -1,0 +1,42 @@
+// The CSV of experiments, written and read in one place: per-run rows
+// ("setting columns,run,seed,step,total,state2,state1"), summary rows
+// ("setting columns,step,runs,mean_total,sd_total,...") and a shard's
+// partial sums ("setting columns,step,runs,sum_total,sumsq_total,..."),
+// which merge reads back.
+//
+// Field texts are written as they are, unquoted: every field text is checked
+// against the integer field grammar before anything runs, and that grammar
+// allows no comma, quote or line break.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "count_sums.h"
+#include "experiment_plan.h"
+
+namespace vellamir::batch {
+
+// The header lines of the three kinds of output, with their newline.
+std::string RunsHeader();
+std::string SummaryHeader();
+std::string PartialSumsHeader();
+
+// What stands before the step's counts in a per-run row:
+// "probab,statprob,death,random_cells,aging,run,seed,".
+std::string RunPrefix(const Setting& setting, const PlannedRun& run);
+// The setting's columns and the step, which begin a summary or partial-sums
+// row: "probab,statprob,death,random_cells,aging,step".
+std::string SettingAndStep(const Setting& setting, std::uint64_t step);
+
+// A summary row and a partial-sums row, with their newline.
+std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums);
+std::string PartialSumsRow(const std::string& settingAndStep, const CountSums& sums);
+// The sums of a partial-sums row that begins with `settingAndStep`; nothing
+// when it does not, or when the rest is not partial sums.
+enum class RowProblem { kOtherKey, kNotPartialSums };
+std::variant<CountSums, RowProblem> ReadPartialSumsRow(std::string_view line, const std::string& settingAndStep);
+
+}  // namespace vellamir::batch
