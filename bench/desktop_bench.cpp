@@ -13,9 +13,9 @@
 #include <fstream>
 #include <string>
 
-#include "instrument.h"
-#include "t_form1.h"
-#include "window_font.h"
+#include "app/form/t_form1.h"
+#include "app/form/window_font.h"
+#include "app/instrument.h"
 
 namespace vellamir::app {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_run.h"
 
 namespace vellamir::batch {
 namespace {

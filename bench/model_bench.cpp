@@ -2,7 +2,7 @@
 // the raster, and how the step's cost grows with the lattice.
 #include <benchmark/benchmark.h>
 
-#include "model/growth_model.h"
+#include "core/model/growth_model.h"
 
 namespace vellamir {
 namespace {

@@ -10,9 +10,9 @@
 #include <variant>
 #include <vector>
 
-#include "batch_options.h"
-#include "experiment_plan.h"
-#include "run_metadata.h"
+#include "batch/batch_options.h"
+#include "batch/experiment_plan.h"
+#include "batch/run_metadata.h"
 
 namespace {
 

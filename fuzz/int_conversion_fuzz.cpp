@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/convert_error.h"
-#include "runtime/int_conversion.h"
+#include "core/runtime/convert_error.h"
+#include "core/runtime/int_conversion.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_run.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/growth_model.h"
-#include "runtime/convert_error.h"
+#include "core/model/growth_model.h"
+#include "core/runtime/convert_error.h"
 
 namespace {
 

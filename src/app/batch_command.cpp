@@ -1,4 +1,4 @@
-#include "batch_command.h"
+#include "app/batch_command.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "model/model_settings.h"
+#include "core/model/model_settings.h"
 
 namespace vellamir::app {
 

@@ -1,9 +1,9 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <QCommandLineParser>
 
+#include "core/runtime/unsigned_text.h"
 #include "platform/exit_status.h"
-#include "runtime/unsigned_text.h"
 
 namespace vellamir::app {
 

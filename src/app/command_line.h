@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "speed.h"
+#include "app/speed.h"
 
 namespace vellamir::app {
 

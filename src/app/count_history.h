@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "model/step_report.h"
+#include "core/model/step_report.h"
 
 namespace vellamir::app {
 

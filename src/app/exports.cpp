@@ -1,11 +1,11 @@
-#include "exports.h"
+#include "app/exports.h"
 
 #include <QBuffer>
 #include <QFile>
 
-#include "counts_csv.h"
+#include "export/counts_csv.h"
+#include "export/png_encoding.h"
 #include "platform/pending_file.h"
-#include "png_encoding.h"
 
 namespace vellamir::app {
 

@@ -10,8 +10,8 @@
 #include <QImage>
 #include <QString>
 
-#include "count_history.h"
-#include "model/raster_canvas.h"
+#include "app/count_history.h"
+#include "core/model/raster_canvas.h"
 
 namespace vellamir::app {
 

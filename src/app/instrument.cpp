@@ -1,4 +1,4 @@
-#include "instrument.h"
+#include "app/instrument.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,12 +10,12 @@
 #include <QSettings>
 #include <QStatusBar>
 
-#include "application_title.h"
-#include "batch_command.h"
-#include "exports.h"
-#include "menu_shortcuts_first.h"
-#include "seed_dialog.h"
-#include "t_form1.h"
+#include "app/batch_command.h"
+#include "app/exports.h"
+#include "app/form/application_title.h"
+#include "app/form/t_form1.h"
+#include "app/menu_shortcuts_first.h"
+#include "app/seed_dialog.h"
 
 namespace vellamir::app {
 

@@ -14,9 +14,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "command_line.h"
-#include "speed.h"
-#include "status_line.h"
+#include "app/command_line.h"
+#include "app/speed.h"
+#include "app/status_line.h"
 
 namespace vellamir::app {
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <optional>
 
-#include "application_title.h"
-#include "command_line.h"
-#include "instrument.h"
-#include "t_form1.h"
-#include "window_font.h"
+#include "app/command_line.h"
+#include "app/form/application_title.h"
+#include "app/form/t_form1.h"
+#include "app/form/window_font.h"
+#include "app/instrument.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "menu_shortcuts_first.h"
+#include "app/menu_shortcuts_first.h"
 
 #include <QKeyEvent>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "run_seeds.h"
+#include "app/run_seeds.h"
 
 namespace vellamir::app {
 

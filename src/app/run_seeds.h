@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/seed_source.h"
+#include "core/runtime/seed_source.h"
 
 namespace vellamir::app {
 

@@ -1,4 +1,4 @@
-#include "seed_dialog.h"
+#include "app/seed_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "runtime/unsigned_text.h"
+#include "core/runtime/unsigned_text.h"
 
 namespace vellamir::app {
 

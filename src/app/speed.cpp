@@ -1,4 +1,4 @@
-#include "speed.h"
+#include "app/speed.h"
 
 #include <array>
 

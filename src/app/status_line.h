@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "model/step_report.h"
+#include "core/model/step_report.h"
 
 namespace vellamir::app {
 

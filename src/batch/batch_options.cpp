@@ -1,7 +1,7 @@
-#include "batch_options.h"
+#include "batch/batch_options.h"
 
-#include "option_table.h"
-#include "runtime/unsigned_text.h"
+#include "batch/option_table.h"
+#include "core/runtime/unsigned_text.h"
 
 namespace vellamir::batch {
 

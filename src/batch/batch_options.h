@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "model/growth_model.h"
-#include "model/model_settings.h"
-#include "setting_fields.h"
+#include "batch/setting_fields.h"
+#include "core/model/growth_model.h"
+#include "core/model/model_settings.h"
 
 namespace vellamir::batch {
 

@@ -1,21 +1,21 @@
-#include "batch_run.h"
+#include "batch/batch_run.h"
 
 #include <chrono>
 #include <exception>
 
-#include "batch_options.h"
-#include "checked_output.h"
-#include "csv_report.h"
-#include "experiment_plan.h"
-#include "experiment_run.h"
-#include "merge.h"
+#include "batch/batch_options.h"
+#include "batch/checked_output.h"
+#include "batch/csv_report.h"
+#include "batch/experiment_plan.h"
+#include "batch/experiment_run.h"
+#include "batch/merge.h"
+#include "batch/png_snapshot.h"
+#include "batch/run_metadata.h"
+#include "batch/shard_record.h"
+#include "core/runtime/convert_error.h"
+#include "core/runtime/int_conversion.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
-#include "png_snapshot.h"
-#include "run_metadata.h"
-#include "runtime/convert_error.h"
-#include "runtime/int_conversion.h"
-#include "shard_record.h"
 
 namespace vellamir::batch {
 

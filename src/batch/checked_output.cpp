@@ -1,4 +1,4 @@
-#include "checked_output.h"
+#include "batch/checked_output.h"
 
 #include "platform/descriptor_buffer.h"
 

@@ -1,9 +1,9 @@
-#include "count_sums.h"
+#include "batch/count_sums.h"
 
 #include <bit>
 #include <cmath>
 
-#include "csv_number.h"
+#include "batch/csv_number.h"
 
 namespace vellamir::batch {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/step_report.h"
-#include "runtime/wide_multiply.h"
+#include "core/model/step_report.h"
+#include "core/runtime/wide_multiply.h"
 
 namespace vellamir::batch {
 

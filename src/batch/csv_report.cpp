@@ -1,4 +1,4 @@
-#include "csv_report.h"
+#include "batch/csv_report.h"
 
 namespace vellamir::batch {
 

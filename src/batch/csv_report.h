@@ -3,8 +3,8 @@
 
 #include <ostream>
 
-#include "counts_csv.h"
-#include "model/step_report.h"
+#include "core/model/step_report.h"
+#include "export/counts_csv.h"
 
 namespace vellamir::batch {
 

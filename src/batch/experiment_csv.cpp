@@ -1,6 +1,6 @@
-#include "experiment_csv.h"
+#include "batch/experiment_csv.h"
 
-#include "setting_fields.h"
+#include "batch/setting_fields.h"
 
 namespace vellamir::batch {
 

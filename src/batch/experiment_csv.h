@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "count_sums.h"
-#include "experiment_plan.h"
+#include "batch/count_sums.h"
+#include "batch/experiment_plan.h"
 
 namespace vellamir::batch {
 

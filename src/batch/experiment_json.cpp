@@ -1,6 +1,6 @@
-#include "experiment_json.h"
+#include "batch/experiment_json.h"
 
-#include "experiment_plan.h"
+#include "batch/experiment_plan.h"
 
 namespace vellamir::batch {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <variant>
 
-#include "batch_options.h"
+#include "batch/batch_options.h"
 
 namespace vellamir::batch {
 

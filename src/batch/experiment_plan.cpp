@@ -1,4 +1,4 @@
-#include "experiment_plan.h"
+#include "batch/experiment_plan.h"
 
 #include <limits>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "batch_options.h"
-#include "model/model_inputs.h"
+#include "batch/batch_options.h"
+#include "core/model/model_inputs.h"
 
 namespace vellamir::batch {
 

@@ -1,4 +1,4 @@
-#include "experiment_run.h"
+#include "batch/experiment_run.h"
 
 #include <sched.h>
 
@@ -6,11 +6,11 @@
 #include <string>
 #include <thread>
 
-#include "checked_output.h"
-#include "counts_csv.h"
-#include "experiment_csv.h"
-#include "ordered_runner.h"
-#include "progress_display.h"
+#include "batch/checked_output.h"
+#include "batch/experiment_csv.h"
+#include "batch/ordered_runner.h"
+#include "batch/progress_display.h"
+#include "export/counts_csv.h"
 
 namespace vellamir::batch {
 

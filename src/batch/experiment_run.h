@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "batch_options.h"
-#include "count_sums.h"
-#include "experiment_plan.h"
-#include "model/step_report.h"
+#include "batch/batch_options.h"
+#include "batch/count_sums.h"
+#include "batch/experiment_plan.h"
+#include "core/model/step_report.h"
 
 namespace vellamir::batch {
 

@@ -1,4 +1,4 @@
-#include "file_digest.h"
+#include "batch/file_digest.h"
 
 #include <cerrno>
 #include <cstdio>

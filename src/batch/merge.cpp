@@ -1,4 +1,4 @@
-#include "merge.h"
+#include "batch/merge.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "checked_output.h"
-#include "count_sums.h"
-#include "experiment_csv.h"
-#include "option_table.h"
+#include "batch/checked_output.h"
+#include "batch/count_sums.h"
+#include "batch/experiment_csv.h"
+#include "batch/option_table.h"
+#include "batch/shard_record.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
-#include "shard_record.h"
 
 namespace vellamir::batch {
 

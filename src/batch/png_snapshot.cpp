@@ -1,8 +1,8 @@
-#include "png_snapshot.h"
+#include "batch/png_snapshot.h"
 
-#include "checked_output.h"
+#include "batch/checked_output.h"
+#include "export/png_encoding.h"
 #include "platform/pending_file.h"
-#include "png_encoding.h"
 
 namespace vellamir::batch {
 

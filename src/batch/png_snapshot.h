@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/raster_canvas.h"
+#include "core/model/raster_canvas.h"
 
 namespace vellamir::batch {
 

@@ -1,4 +1,4 @@
-#include "progress_display.h"
+#include "batch/progress_display.h"
 
 #include <cstdio>
 

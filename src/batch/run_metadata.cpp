@@ -1,12 +1,12 @@
-#include "run_metadata.h"
+#include "batch/run_metadata.h"
 
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "checked_output.h"
-#include "experiment_json.h"
+#include "batch/checked_output.h"
+#include "batch/experiment_json.h"
 #include "platform/pending_file.h"
 
 namespace vellamir::batch {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "batch_options.h"
-#include "experiment_plan.h"
+#include "batch/batch_options.h"
+#include "batch/experiment_plan.h"
 
 namespace vellamir::batch {
 

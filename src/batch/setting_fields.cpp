@@ -1,4 +1,4 @@
-#include "setting_fields.h"
+#include "batch/setting_fields.h"
 
 #include <algorithm>
 

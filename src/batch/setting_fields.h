@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "model/model_settings.h"
+#include "core/model/model_settings.h"
 
 namespace vellamir::batch {
 

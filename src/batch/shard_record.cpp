@@ -1,4 +1,4 @@
-#include "shard_record.h"
+#include "batch/shard_record.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

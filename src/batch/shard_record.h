@@ -11,10 +11,10 @@
 #include <string>
 #include <variant>
 
-#include "batch_options.h"
-#include "experiment_json.h"
-#include "experiment_plan.h"
-#include "file_digest.h"
+#include "batch/batch_options.h"
+#include "batch/experiment_json.h"
+#include "batch/experiment_plan.h"
+#include "batch/file_digest.h"
 
 namespace vellamir::batch {
 

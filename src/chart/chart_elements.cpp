@@ -1,4 +1,4 @@
-#include "chart_elements.h"
+#include "chart/chart_elements.h"
 
 namespace vellamir::chart {
 

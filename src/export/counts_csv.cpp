@@ -1,4 +1,4 @@
-#include "counts_csv.h"
+#include "export/counts_csv.h"
 
 namespace vellamir::exporting {
 

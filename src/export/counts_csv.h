@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/step_report.h"
+#include "core/model/step_report.h"
 
 namespace vellamir::exporting {
 

@@ -1,4 +1,4 @@
-#include "png_encoding.h"
+#include "export/png_encoding.h"
 
 #include <png.h>
 

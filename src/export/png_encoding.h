@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "model/raster_canvas.h"
+#include "core/model/raster_canvas.h"
 
 namespace vellamir::exporting {
 

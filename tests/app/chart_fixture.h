@@ -4,8 +4,8 @@
 
 #include <QImage>
 
-#include "model/canvas.h"
-#include "t_line_chart.h"
+#include "app/form/t_line_chart.h"
+#include "core/model/canvas.h"
 
 namespace vellamir::app::testing {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/form/window_font.h"
 #include "chart_fixture.h"
-#include "window_font.h"
 
 using vellamir::app::TLineChart;
 

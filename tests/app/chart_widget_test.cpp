@@ -1,8 +1,8 @@
 // The chart widget's picture: frame, scales, curves and when they appear.
 #include <QtTest>
 
+#include "app/form/window_font.h"
 #include "chart_fixture.h"
-#include "window_font.h"
 
 using vellamir::app::TLineChart;
 

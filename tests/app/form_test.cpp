@@ -5,11 +5,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "application_title.h"
-#include "runtime/seed_source.h"
-#include "t_form1.h"
-#include "text_fit.h"
-#include "window_font.h"
+#include "app/form/application_title.h"
+#include "app/form/t_form1.h"
+#include "app/form/text_fit.h"
+#include "app/form/window_font.h"
+#include "core/runtime/seed_source.h"
 
 using vellamir::app::TForm1;
 

@@ -1,7 +1,7 @@
 // The desktop program's menus, status bar, seeds and exports on Qt's
 // offscreen platform: a fixed-seed run in the window is the batch runner's
 // run, byte for byte.
-#include "instrument.h"
+#include "app/instrument.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,12 +24,12 @@
 #include <QtTest>
 #include <csignal>
 
-#include "batch_command.h"
-#include "command_line.h"
-#include "exports.h"
-#include "seed_dialog.h"
-#include "t_form1.h"
-#include "window_font.h"
+#include "app/batch_command.h"
+#include "app/command_line.h"
+#include "app/exports.h"
+#include "app/form/t_form1.h"
+#include "app/form/window_font.h"
+#include "app/seed_dialog.h"
 
 using vellamir::app::Instrument;
 using vellamir::app::TForm1;

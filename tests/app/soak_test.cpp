@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "t_form1.h"
-#include "window_font.h"
+#include "app/form/t_form1.h"
+#include "app/form/window_font.h"
 
 using vellamir::app::TForm1;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_run.h"
 #include "cli_runner.h"
 
 namespace vellamir::batch {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_run.h"
 
 namespace vellamir::batch::testing {
 

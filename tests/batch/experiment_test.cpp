@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "batch_run.h"
+#include "batch/batch_run.h"
+#include "batch/progress_display.h"
 #include "cli_runner.h"
-#include "progress_display.h"
 
 namespace vellamir::batch {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "batch/count_sums.h"
+#include "batch/file_digest.h"
 #include "cli_runner.h"
-#include "count_sums.h"
-#include "file_digest.h"
 
 namespace vellamir::batch {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "chart_elements.h"
-#include "chart_scale.h"
+#include "chart/chart_elements.h"
+#include "chart/chart_scale.h"
 
 namespace vellamir::chart {
 namespace {

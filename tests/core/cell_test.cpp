@@ -1,8 +1,8 @@
-#include "model/cell.h"
+#include "core/model/cell.h"
 
 #include <gtest/gtest.h>
 
-#include "model/raster_canvas.h"
+#include "core/model/raster_canvas.h"
 
 namespace vellamir {
 namespace {

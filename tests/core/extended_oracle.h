@@ -10,7 +10,7 @@
 #include <limits>
 #include <string>
 
-#include "runtime/extended.h"
+#include "core/runtime/extended.h"
 
 namespace vellamir::testing {
 

@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
+#include "core/runtime/random_generator.h"
 #include "extended_oracle.h"
 #include "extended_values.h"
-#include "runtime/random_generator.h"
 
 namespace vellamir {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "runtime/extended.h"
+#include "core/runtime/extended.h"
 
 namespace vellamir {
 

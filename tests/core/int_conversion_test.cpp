@@ -1,11 +1,11 @@
-#include "runtime/int_conversion.h"
+#include "core/runtime/int_conversion.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
-#include "runtime/convert_error.h"
+#include "core/runtime/convert_error.h"
 
 namespace vellamir {
 namespace {

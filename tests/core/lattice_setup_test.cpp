@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/runtime/convert_error.h"
 #include "model_fixture.h"
-#include "runtime/convert_error.h"
 
 namespace vellamir {
 namespace {

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "model/growth_model.h"
+#include "core/model/growth_model.h"
 
 // Counts every allocation of this test program, so that a test can tell
 // that a stretch of steps allocated nothing.

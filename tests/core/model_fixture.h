@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/model/growth_model.h"
 #include "extended_values.h"
-#include "model/growth_model.h"
 
 namespace vellamir::testing {
 

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "core/runtime/random_generator.h"
+#include "core/runtime/rounding.h"
+#include "core/runtime/seed_source.h"
+#include "core/runtime/wrapping.h"
 #include "extended_values.h"
 #include "model_fixture.h"
-#include "runtime/random_generator.h"
-#include "runtime/rounding.h"
-#include "runtime/seed_source.h"
-#include "runtime/wrapping.h"
 
 namespace vellamir {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/runtime/convert_error.h"
 #include "model_fixture.h"
-#include "runtime/convert_error.h"
 
 namespace vellamir {
 namespace {

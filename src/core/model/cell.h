@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "model/canvas.h"
-#include "runtime/extended.h"
+#include "core/model/canvas.h"
+#include "core/runtime/extended.h"
 
 namespace vellamir {
 

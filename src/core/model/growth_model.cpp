@@ -1,12 +1,12 @@
-#include "model/growth_model.h"
+#include "core/model/growth_model.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "runtime/int_conversion.h"
-#include "runtime/rounding.h"
-#include "runtime/wrapping.h"
+#include "core/runtime/int_conversion.h"
+#include "core/runtime/rounding.h"
+#include "core/runtime/wrapping.h"
 
 namespace vellamir {
 

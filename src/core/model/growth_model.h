@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/cell.h"
-#include "model/model_inputs.h"
-#include "model/raster_canvas.h"
-#include "model/step_report.h"
-#include "runtime/random_generator.h"
-#include "runtime/seed_source.h"
+#include "core/model/cell.h"
+#include "core/model/model_inputs.h"
+#include "core/model/raster_canvas.h"
+#include "core/model/step_report.h"
+#include "core/runtime/random_generator.h"
+#include "core/runtime/seed_source.h"
 
 namespace vellamir {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "model/model_settings.h"
+#include "core/model/model_settings.h"
 
 namespace vellamir {
 

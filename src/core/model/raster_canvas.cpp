@@ -1,4 +1,4 @@
-#include "model/raster_canvas.h"
+#include "core/model/raster_canvas.h"
 
 #include <algorithm>
 

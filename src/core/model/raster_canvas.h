@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/canvas.h"
+#include "core/model/canvas.h"
 
 namespace vellamir {
 

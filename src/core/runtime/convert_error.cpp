@@ -1,4 +1,4 @@
-#include "runtime/convert_error.h"
+#include "core/runtime/convert_error.h"
 
 namespace vellamir {
 

@@ -1,4 +1,4 @@
-#include "runtime/extended.h"
+#include "core/runtime/extended.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
-#include "runtime/int_conversion.h"
+#include "core/runtime/int_conversion.h"
 
-#include "runtime/convert_error.h"
+#include "core/runtime/convert_error.h"
 
 namespace vellamir {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runtime/extended.h"
+#include "core/runtime/extended.h"
 
 namespace vellamir {
 

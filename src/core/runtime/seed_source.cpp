@@ -1,4 +1,4 @@
-#include "runtime/seed_source.h"
+#include "core/runtime/seed_source.h"
 
 #include <chrono>
 

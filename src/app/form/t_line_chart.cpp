@@ -1,9 +1,9 @@
-#include "t_line_chart.h"
+#include "app/form/t_line_chart.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "window_font.h"
+#include "app/form/window_font.h"
 
 namespace vellamir::app {
 

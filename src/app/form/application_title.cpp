@@ -1,4 +1,4 @@
-#include "application_title.h"
+#include "app/form/application_title.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

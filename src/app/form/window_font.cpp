@@ -1,4 +1,4 @@
-#include "window_font.h"
+#include "app/form/window_font.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -16,13 +16,13 @@
 #include <memory>
 #include <optional>
 
-#include "count_history.h"
-#include "model/growth_model.h"
-#include "run_seeds.h"
-#include "runtime/seed_source.h"
-#include "t_image.h"
-#include "t_line_chart.h"
-#include "text_fit.h"
+#include "app/count_history.h"
+#include "app/form/t_image.h"
+#include "app/form/t_line_chart.h"
+#include "app/form/text_fit.h"
+#include "app/run_seeds.h"
+#include "core/model/growth_model.h"
+#include "core/runtime/seed_source.h"
 
 namespace vellamir::app {
 

@@ -1,4 +1,4 @@
-#include "t_image.h"
+#include "app/form/t_image.h"
 
 #include <QPaintEvent>
 #include <QPainter>

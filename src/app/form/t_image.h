@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "model/raster_canvas.h"
+#include "core/model/raster_canvas.h"
 
 namespace vellamir::app {
 

@@ -1,15 +1,15 @@
-#include "t_form1.h"
+#include "app/form/t_form1.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScrollArea>
 
-#include "application_title.h"
-#include "runtime/convert_error.h"
-#include "runtime/wrapping.h"
-#include "text_fit.h"
-#include "window_font.h"
+#include "app/form/application_title.h"
+#include "app/form/text_fit.h"
+#include "app/form/window_font.h"
+#include "core/runtime/convert_error.h"
+#include "core/runtime/wrapping.h"
 
 namespace vellamir::app {
 

@@ -12,8 +12,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "chart_elements.h"
-#include "chart_scale.h"
+#include "chart/chart_elements.h"
+#include "chart/chart_scale.h"
 
 namespace vellamir::app {
 
