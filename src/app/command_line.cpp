@@ -4,6 +4,7 @@
 
 #include "core/runtime/unsigned_text.h"
 #include "platform/exit_status.h"
+#include "version.h"
 
 namespace vellamir::app {
 

@@ -16,6 +16,7 @@
 #include "app/form/t_form1.h"
 #include "app/menu_shortcuts_first.h"
 #include "app/seed_dialog.h"
+#include "version.h"
 
 namespace vellamir::app {
 

@@ -8,6 +8,7 @@
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
 #include "app/instrument.h"
+#include "version.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "core/runtime/int_conversion.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
+#include "version.h"
 
 namespace vellamir::batch {
 

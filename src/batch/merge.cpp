@@ -14,6 +14,7 @@
 #include "batch/shard_record.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
+#include "version.h"
 
 namespace vellamir::batch {
 

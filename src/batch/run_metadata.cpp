@@ -8,6 +8,7 @@
 #include "batch/checked_output.h"
 #include "batch/experiment_json.h"
 #include "platform/pending_file.h"
+#include "version.h"
 
 namespace vellamir::batch {
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/pending_file.h"
+#include "version.h"
 
 namespace vellamir::batch {
 

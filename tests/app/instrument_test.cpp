@@ -30,6 +30,7 @@
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
 #include "app/seed_dialog.h"
+#include "version.h"
 
 using vellamir::app::Instrument;
 using vellamir::app::TForm1;
