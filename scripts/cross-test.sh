@@ -14,7 +14,7 @@ variant="${1:?usage: cross-test.sh aarch64|long-double-64|clang}"
 
 configure=(-DCMAKE_BUILD_TYPE=Release -DVELLAMIR_BUILD_DESKTOP=OFF -DVELLAMIR_BUILD_BENCHMARKS=OFF)
 emulator=()
-skip='^$'
+exclude=()
 case "$variant" in
   aarch64)
     "$root/scripts/install-deps.sh" aarch64
@@ -22,10 +22,9 @@ case "$variant" in
     configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/aarch64-linux-gnu.cmake")
     emulator=(qemu-aarch64 -L /usr/aarch64-linux-gnu)
     # qemu-user hangs when an emulated program starts a thread: leave out the
-    # tests that start worker threads (and the scripts that run the binary
-    # without the emulator). The experiments are compared below, run on one
-    # thread.
-    skip='^(Experiment|OrderedRunner|MergeTest)\.|^cluster_|OutputFailure.*(Experiment|Summary|Merge|Shard|Stream)'
+    # tests that start worker threads (label "threads"). The experiments are
+    # compared below, run on one thread.
+    exclude=(-LE threads)
     ;;
   long-double-64)
     "$root/scripts/install-deps.sh" test
@@ -47,6 +46,6 @@ source "$root/scripts/lib/stages.sh"
 "$root/scripts/build.sh" all
 stage "configuring the $variant build" "configure-$variant" cmake -S "$root" -B "$build" "${configure[@]}"
 stage "building for $variant" "build-$variant" cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -E "$skip"
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${exclude[@]}"
 "$root/tests/portable/compare_outputs.sh" "$root/build/src/batch/vellamir-batch" -- \
   "${emulator[@]}" "$build/src/batch/vellamir-batch"
