@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "core/model/step_report.h"
-#include "core/runtime/wide_multiply.h"
+#include "numeric/uint128.h"
 
 namespace vellamir::batch {
 
@@ -39,11 +39,5 @@ class CountSums {
   std::array<std::uint64_t, 3> sums_{};
   std::array<UInt128, 3> squares_{};
 };
-
-// Exact conversions of the wide sums, for the summary and its tests.
-std::string ToDecimal(UInt128 value);
-std::optional<UInt128> FromDecimal(std::string_view text);
-// Rounded once to the nearest double, ties to even.
-double ToDouble(UInt128 value);
 
 }  // namespace vellamir::batch

@@ -6,10 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "numeric/color.h"
+
 namespace vellamir::chart {
 
-// A colour as 0x00BBGGRR.
-using Color = std::int32_t;
+using Color = TColor;
 
 struct ChartElement {
   enum class Kind { MoveTo, Line };

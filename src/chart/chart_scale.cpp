@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "numeric/round_half_even.h"
+
 namespace vellamir::chart {
 
 namespace {
@@ -57,11 +59,7 @@ std::string Label(double value, double step) {
 
 int MapToPixel(const ChartScale& scale, double value, int from, int to) {
   const double position = from + (value - scale.RangeLow) * (to - from) / (scale.RangeHigh - scale.RangeLow);
-  const double below = std::floor(position);
-  const double fraction = position - below;
-  auto pixel = static_cast<long long>(below);
-  if (fraction > 0.5 || (fraction == 0.5 && pixel % 2 != 0)) ++pixel;
-  return static_cast<int>(pixel);
+  return static_cast<int>(RoundHalfEven(position));
 }
 
 std::vector<Tick> TicksFor(const ChartScale& scale) {

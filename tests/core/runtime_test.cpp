@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "core/runtime/random_generator.h"
-#include "core/runtime/rounding.h"
+#include "numeric/round_half_even.h"
 #include "core/runtime/seed_source.h"
 #include "core/runtime/wrapping.h"
 #include "extended_values.h"

@@ -1,20 +1,9 @@
-// The four painting operations a cell needs, and the colour values they take.
+// The four painting operations a cell needs.
 #pragma once
 
-#include <cstdint>
+#include "numeric/color.h"
 
 namespace vellamir {
-
-// A colour as 0x00BBGGRR: red in the low byte.
-using TColor = std::int32_t;
-
-constexpr TColor RGB(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b << 16)); }
-
-constexpr TColor clBlack = RGB(0, 0, 0);
-constexpr TColor clWhite = RGB(255, 255, 255);
-constexpr TColor clRed = RGB(255, 0, 0);
-constexpr TColor clGreen = RGB(0, 128, 0);
-constexpr TColor clBlue = RGB(0, 0, 255);
 
 class Canvas {
  public:

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/runtime/int_conversion.h"
-#include "core/runtime/rounding.h"
+#include "numeric/round_half_even.h"
 #include "core/runtime/wrapping.h"
 
 namespace vellamir {

@@ -104,7 +104,7 @@ Extended Sqrt(Extended a) {
   std::uint64_t root = IntegerSquareRoot(n);
   // sqrt(n) >= root + 1/2 exactly when n - root^2 > root; the root of an
   // integer never lies on a half, so there are no ties.
-  const UInt128 rest = Subtract(n, MultiplyWide(root, root));
+  const UInt128 rest = n - MultiplyWide(root, root);
   std::int32_t rootExponent = 63 + (exponent - 63 - k) / 2;
   if (rest.high != 0 || rest.low > root) {
     ++root;

@@ -20,7 +20,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "core/runtime/wide_multiply.h"
+#include "numeric/uint128.h"
 
 #if defined(__FAST_MATH__)
 #error "the growth model compares probabilities exactly; never build it with fast-math"

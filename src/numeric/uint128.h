@@ -1,10 +1,16 @@
 // 128-bit unsigned integers, as far as the extended arithmetic and the exact
 // sums of experiments need them: a 64 x 64 to 128-bit multiply, sums and
-// differences, shifts, and the split of a shifted value into kept bits, the
-// rounding bit and the sticky bit.
+// differences, shifts, the split of a shifted value into kept bits, the
+// rounding bit and the sticky bit, and exact conversions to decimal text and
+// to double. Header-only, for every library that needs it.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #if defined(_MSC_VER) && defined(_M_X64) && !defined(__clang__)
@@ -18,6 +24,16 @@ struct UInt128 {
   std::uint64_t low = 0;
   friend constexpr bool operator==(UInt128, UInt128) = default;
 };
+
+constexpr UInt128 MultiplyWide(std::uint64_t a, std::uint64_t b);
+
+// a + b and a - b, modulo 2^128.
+constexpr UInt128 operator+(UInt128 a, UInt128 b) {
+  const std::uint64_t low = a.low + b.low;
+  return {a.high + b.high + (low < a.low ? 1 : 0), low};
+}
+constexpr UInt128 operator-(UInt128 a, UInt128 b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
+constexpr UInt128& operator+=(UInt128& a, UInt128 b) { return a = a + b; }
 
 // The full product, from 32-bit halves: the reference for every platform.
 constexpr UInt128 MultiplyWidePortable(std::uint64_t a, std::uint64_t b) {
@@ -50,15 +66,8 @@ constexpr UInt128 MultiplyWide(std::uint64_t a, std::uint64_t b) {
 #endif
 }
 
-// a + b and a - b, modulo 2^128.
-constexpr UInt128 Add(UInt128 a, UInt128 b) {
-  const std::uint64_t low = a.low + b.low;
-  return {a.high + b.high + (low < a.low ? 1 : 0), low};
-}
-constexpr UInt128 Subtract(UInt128 a, UInt128 b) { return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low}; }
-
 // a * b, for a product below 2^128.
-constexpr UInt128 Multiply(UInt128 a, std::uint64_t b) {
+constexpr UInt128 operator*(UInt128 a, std::uint64_t b) {
   UInt128 product = MultiplyWide(a.low, b);
   product.high += a.high * b;
   return product;
@@ -83,6 +92,52 @@ constexpr ShiftedBits ShiftRightForRounding(UInt128 v, int shift) {
   }
   if (shift == 128) return {0, (v.high >> 63) != 0, (v.high << 1) != 0 || v.low != 0};
   return {0, false, v.high != 0 || v.low != 0};
+}
+
+// Divides by a small number in place; returns the remainder.
+inline std::uint32_t DivideInPlace(UInt128& value, std::uint32_t divisor) {
+  const std::uint64_t highQuotient = value.high / divisor;
+  std::uint64_t remainder = value.high % divisor;
+  std::uint64_t low = 0;
+  // The low word in two 32-bit halves, so every partial dividend fits 64 bits.
+  for (int shift = 32; shift >= 0; shift -= 32) {
+    const std::uint64_t part = (remainder << 32) | ((value.low >> shift) & 0xFFFFFFFFULL);
+    low |= (part / divisor) << shift;
+    remainder = part % divisor;
+  }
+  value = {highQuotient, low};
+  return static_cast<std::uint32_t>(remainder);
+}
+
+// Exact conversions: decimal text both ways, and to the nearest double.
+inline std::string ToDecimal(UInt128 value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + DivideInPlace(value, 10)));
+  } while (value.high != 0 || value.low != 0);
+  return digits;
+}
+
+inline std::optional<UInt128> FromDecimal(std::string_view text) {
+  // Up to 38 digits: below 10^38 < 2^127, so nothing overflows.
+  if (text.empty() || text.size() > 38) return std::nullopt;
+  UInt128 value;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + UInt128{0, static_cast<std::uint64_t>(c - '0')};
+  }
+  return value;
+}
+
+inline double ToDouble(UInt128 value) {
+  if (value.high == 0) return static_cast<double>(value.low);  // rounded once by the conversion
+  // The top 64 bits, with a sticky bit for everything below them, round to
+  // 53 bits exactly as the whole value does; the scaling is exact.
+  const int shift = 64 - std::countl_zero(value.high);  // 1 .. 64
+  std::uint64_t top = shift == 64 ? value.high : (value.high << (64 - shift)) | (value.low >> shift);
+  const std::uint64_t rest = shift == 64 ? value.low : value.low << (64 - shift);
+  if (rest != 0) top |= 1;
+  return std::ldexp(static_cast<double>(top), shift);
 }
 
 }  // namespace vellamir

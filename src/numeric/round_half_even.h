@@ -1,5 +1,6 @@
 // Rounding to an integer, halves to the even neighbour, independent of the
-// floating-point environment's current rounding mode.
+// floating-point environment's current rounding mode: the model's geometry
+// and the chart's mapping to pixels both round this way.
 #pragma once
 
 #include <cmath>
