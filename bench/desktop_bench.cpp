@@ -15,7 +15,7 @@
 
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
-#include "app/instrument.h"
+#include "app/window_additions.h"
 
 namespace vellamir::app {
 namespace {
@@ -33,7 +33,7 @@ double PeakResidentKb() {
 // and count history.
 struct Window {
   TForm1 form;
-  Instrument instrument{form, {}};
+  WindowAdditions additions{form, {}};
 };
 
 void BM_TimerHandler(benchmark::State& state) {

@@ -7,7 +7,7 @@
 #include "app/form/application_title.h"
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
-#include "app/instrument.h"
+#include "app/window_additions.h"
 #include "version.h"
 
 namespace {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   vellamir::app::SetDisplayName();
   vellamir::app::RegisterTahoma();
   vellamir::app::TForm1 form(nullptr, commandLine.options.seed);
-  const vellamir::app::Instrument instrument(form, commandLine.options);
+  const vellamir::app::WindowAdditions additions(form, commandLine.options);
   form.show();
   return QApplication::exec();
 }

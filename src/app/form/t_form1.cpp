@@ -6,6 +6,7 @@
 #include <QScrollArea>
 
 #include "app/form/application_title.h"
+#include "app/form/plain_message.h"
 #include "app/form/text_fit.h"
 #include "app/form/window_font.h"
 #include "core/runtime/convert_error.h"
@@ -240,11 +241,7 @@ void TForm1::StopTimer() {
 void TForm1::ShowErrorReport(const std::exception& error) {
   if (reportOpen_) return;
   reportOpen_ = true;
-  QMessageBox box(QMessageBox::Critical, ReportCaption(), QString::fromStdString(ReportText(error)), QMessageBox::Ok,
-                  this);
-  // What the user typed is shown as it stands, never interpreted as markup.
-  box.setTextFormat(Qt::PlainText);
-  box.exec();
+  ShowPlainMessage(this, QMessageBox::Critical, ReportCaption(), QString::fromStdString(ReportText(error)));
   reportOpen_ = false;
 }
 

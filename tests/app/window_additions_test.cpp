@@ -1,7 +1,7 @@
 // The desktop program's menus, status bar, seeds and exports on Qt's
 // offscreen platform: a fixed-seed run in the window is the batch runner's
 // run, byte for byte.
-#include "app/instrument.h"
+#include "app/window_additions.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -32,8 +32,8 @@
 #include "app/seed_dialog.h"
 #include "version.h"
 
-using vellamir::app::Instrument;
 using vellamir::app::TForm1;
+using vellamir::app::WindowAdditions;
 
 namespace {
 
@@ -108,14 +108,30 @@ void ExpectEveryLabelHeardWithItsText(const QWidget& root) {
 // The window with its menus, as the program starts it.
 struct Window {
   explicit Window(const vellamir::app::StartOptions& options = {})
-      : form(nullptr, options.seed), instrument(form, options) {}
+      : form(nullptr, options.seed), additions(form, options) {}
   TForm1 form;
-  Instrument instrument;
+  WindowAdditions additions;
 };
+
+// A menu action by its object name.
+QAction* Action(Window& w, const char* name) {
+  auto* action = w.form.findChild<QAction*>(QString::fromLatin1(name));
+  if (action == nullptr) qFatal("no action %s", name);
+  return action;
+}
+
+// The speed actions, slowest last, as the menu lists them.
+QList<QAction*> SpeedActions(Window& w) {
+  QList<QAction*> actions;
+  for (const vellamir::app::Speed& speed : vellamir::app::Speeds()) {
+    actions << Action(w, (std::string("speed-") + speed.name).c_str());
+  }
+  return actions;
+}
 
 }  // namespace
 
-class InstrumentTest : public QObject {
+class WindowAdditionsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -146,21 +162,21 @@ class InstrumentTest : public QObject {
     w.form.B_setupClick();  // a second run with the same seed: the same run
     QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer1->isActive(), 60000);
     QCOMPARE(w.form.Model().TimeStep(), 300);
-    for (int i = 0; i < 12; ++i) w.instrument.SingleStep->trigger();  // past the chart's end
+    for (int i = 0; i < 12; ++i) Action(w, "singleStep")->trigger();  // past the chart's end
     QCOMPARE(w.form.Model().TimeStep(), 312);
 
     const QString csv = dir_.filePath(QStringLiteral("counts.csv"));
-    QVERIFY(w.instrument.ExportCountsTo(csv));
+    QVERIFY(w.additions.File().ExportCountsTo(csv));
     QStringList arguments{QStringLiteral("--seed"), QStringLiteral("2026"),     QStringLiteral("--steps"),
                           QStringLiteral("312"),    QStringLiteral("--probab"), probab};
     if (aging) arguments << QStringLiteral("--aging");
     if (randomCells) arguments << QStringLiteral("--random-cells");
     const QByteArray batch = RunBatch(arguments);
     QCOMPARE(ReadAll(csv), batch);
-    QCOMPARE(RunInShell(w.instrument.BatchCommandText()), batch);
+    QCOMPARE(RunInShell(w.additions.File().BatchCommandText()), batch);
 
     const QString picture = dir_.filePath(QStringLiteral("lattice.png"));
-    QVERIFY(w.instrument.SaveLatticePictureTo(picture));
+    QVERIFY(w.additions.File().SaveLatticePictureTo(picture));
     RunBatch(arguments + QStringList{QStringLiteral("--snapshot"), dir_.filePath(QStringLiteral("snapshot.png"))});
     QCOMPARE(QImage(picture), QImage(dir_.filePath(QStringLiteral("snapshot.png"))));
     QCOMPARE(QImage(picture).size(), QSize(404, 404));
@@ -171,7 +187,7 @@ class InstrumentTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.form.Model().TimeStep() >= 20, 10000);
     w.form.B_stopClick();
     const QString path = dir_.filePath(QStringLiteral("chart.png"));
-    QVERIFY(w.instrument.SaveChartPictureTo(path));
+    QVERIFY(w.additions.File().SaveChartPictureTo(path));
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
              w.form.Chart1->Picture().convertToFormat(QImage::Format_RGB32));
   }
@@ -179,36 +195,36 @@ class InstrumentTest : public QObject {
   void singleStepOnlyWhilePausedThroughTheSameHandler() {
     Window w;
     QVERIFY(w.form.Timer1->isActive());
-    QVERIFY(!w.instrument.SingleStep->isEnabled());
-    w.instrument.StartStop->trigger();
+    QVERIFY(!Action(w, "singleStep")->isEnabled());
+    Action(w, "startStop")->trigger();
     QVERIFY(!w.form.Timer1->isActive());
-    QVERIFY(w.instrument.SingleStep->isEnabled());
+    QVERIFY(Action(w, "singleStep")->isEnabled());
     const int step = w.form.Model().TimeStep();
-    w.instrument.SingleStep->trigger();
+    Action(w, "singleStep")->trigger();
     QCOMPARE(w.form.Model().TimeStep(), step + 1);
     QVERIFY(!w.form.Timer1->isActive());
-    QVERIFY(w.instrument.Status().Counts->text().startsWith(QStringLiteral("step %1:").arg(step + 1)));
+    QVERIFY(w.additions.Status().Counts->text().startsWith(QStringLiteral("step %1:").arg(step + 1)));
 
     w.form.E_statProb->setText(QStringLiteral("x"));
-    QCOMPARE(ReportsDuring([&] { w.instrument.SingleStep->trigger(); }), 1);
+    QCOMPARE(ReportsDuring([&] { Action(w, "singleStep")->trigger(); }), 1);
     QCOMPARE(w.form.Model().TimeStep(), step + 1);
     w.form.E_statProb->setText(QStringLiteral("60"));
-    w.instrument.NewSetup->trigger();  // the button's handler: a new run, running
+    Action(w, "newSetup")->trigger();  // the button's handler: a new run, running
     QVERIFY(w.form.Timer1->isActive());
-    QVERIFY(!w.instrument.SingleStep->isEnabled());
+    QVERIFY(!Action(w, "singleStep")->isEnabled());
   }
 
   void speedChangesTheIntervalAndKeepsTheRunState() {
     Window w;
     QCOMPARE(w.form.Timer1->interval(), 1);
-    QCOMPARE(w.instrument.CurrentSpeed().intervalMs, 1);
-    const auto speeds = w.instrument.SpeedGroup->actions();
+    QCOMPARE(w.additions.Run().CurrentSpeed().intervalMs, 1);
+    const auto speeds = SpeedActions(w);
     QCOMPARE(speeds.size(), 5);
     speeds.at(3)->trigger();  // 10 steps per second
     QCOMPARE(w.form.Timer1->interval(), 100);
     QVERIFY(w.form.Timer1->isActive());
-    QVERIFY(w.instrument.Status().SpeedText->text().contains(QStringLiteral("10 steps/s")));
-    w.instrument.StartStop->trigger();
+    QVERIFY(w.additions.Status().SpeedText->text().contains(QStringLiteral("10 steps/s")));
+    Action(w, "startStop")->trigger();
     speeds.at(4)->trigger();
     QCOMPARE(w.form.Timer1->interval(), 500);
     QVERIFY(!w.form.Timer1->isActive());
@@ -219,14 +235,14 @@ class InstrumentTest : public QObject {
   void theSpeedIsRememberedButNeverTheSeed() {
     {
       Window first;
-      first.instrument.SpeedGroup->actions().at(2)->trigger();  // 30 steps per second
-      first.instrument.SetSeedChoice(99);
+      SpeedActions(first).at(2)->trigger();  // 30 steps per second
+      first.additions.Run().SetSeedChoice(99);
     }
     Window second;
     QCOMPARE(second.form.Timer1->interval(), 33);
     QCOMPARE(second.form.Seeds().Chosen(), std::nullopt);
-    QCOMPARE(second.instrument.Status().Seed->text(), QStringLiteral("seed: clock"));
-    second.instrument.SpeedGroup->actions().at(0)->trigger();
+    QCOMPARE(second.additions.Status().Seed->text(), QStringLiteral("seed: clock"));
+    SpeedActions(second).at(0)->trigger();
   }
 
   void seedDialogRefusesBadTextAndChangesNothing_data() {
@@ -264,26 +280,26 @@ class InstrumentTest : public QObject {
 
   void aNewSeedTakesEffectAtTheNextSetup() {
     Window w;
-    QVERIFY(!w.instrument.CopyCommand->isEnabled());  // clock seeds cannot be repeated
-    QVERIFY(w.instrument.CopyCommand->text().contains(QStringLiteral("needs a fixed seed")));
-    w.instrument.SetSeedChoice(42);
-    QCOMPARE(w.instrument.Status().Seed->text(), QStringLiteral("seed: clock (next set-up: 42)"));
-    QVERIFY(!w.instrument.CopyCommand->isEnabled());
-    w.instrument.NewSetup->trigger();
-    QCOMPARE(w.instrument.Status().Seed->text(), QStringLiteral("seed: 42"));
-    QVERIFY(w.instrument.CopyCommand->isEnabled());
+    QVERIFY(!Action(w, "copyCommand")->isEnabled());  // clock seeds cannot be repeated
+    QVERIFY(Action(w, "copyCommand")->text().contains(QStringLiteral("needs a fixed seed")));
+    w.additions.Run().SetSeedChoice(42);
+    QCOMPARE(w.additions.Status().Seed->text(), QStringLiteral("seed: clock (next set-up: 42)"));
+    QVERIFY(!Action(w, "copyCommand")->isEnabled());
+    Action(w, "newSetup")->trigger();
+    QCOMPARE(w.additions.Status().Seed->text(), QStringLiteral("seed: 42"));
+    QVERIFY(Action(w, "copyCommand")->isEnabled());
   }
 
   void aFailedSaveShowsOneReportAndLeavesNoFile() {
     Window w;
     const QString path = QStringLiteral("/proc/vellamir-cannot-be-here.png");
     bool saved = true;
-    QCOMPARE(ReportsDuring([&] { saved = w.instrument.SaveLatticePictureTo(path); }), 1);
+    QCOMPARE(ReportsDuring([&] { saved = w.additions.File().SaveLatticePictureTo(path); }), 1);
     QVERIFY(!saved);
     QVERIFY(!QFile::exists(path));
     QVERIFY(w.form.Timer1->isActive());  // the run goes on
     const QString missing = dir_.filePath(QStringLiteral("no/such/folder/counts.csv"));
-    QCOMPARE(ReportsDuring([&] { saved = w.instrument.ExportCountsTo(missing); }), 1);
+    QCOMPARE(ReportsDuring([&] { saved = w.additions.File().ExportCountsTo(missing); }), 1);
     QVERIFY(!QFile::exists(missing));
   }
 
@@ -307,14 +323,14 @@ class InstrumentTest : public QObject {
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write("old\n");
     earlier.close();
-    QSignalSpy failures(&w.instrument, &Instrument::SaveFailed);
+    QSignalSpy failures(&w.additions.File(), &vellamir::app::FileMenu::SaveFailed);
     bool saved = true;
     {
       const FileSizeLimit limit(64);
       const std::function<bool(const QString&)> saves[] = {
-          [&](const QString& p) { return w.instrument.ExportCountsTo(p); },
-          [&](const QString& p) { return w.instrument.SaveLatticePictureTo(p); },
-          [&](const QString& p) { return w.instrument.SaveChartPictureTo(p); }};
+          [&](const QString& p) { return w.additions.File().ExportCountsTo(p); },
+          [&](const QString& p) { return w.additions.File().SaveLatticePictureTo(p); },
+          [&](const QString& p) { return w.additions.File().SaveChartPictureTo(p); }};
       QCOMPARE(ReportsDuring([&] { saved = saves[which](path); }), 1);
     }
     QVERIFY(!saved);
@@ -334,7 +350,7 @@ class InstrumentTest : public QObject {
     QProcess reader;
     reader.start(QStringLiteral("cat"), {fifo});
     QVERIFY(reader.waitForStarted());
-    QVERIFY(w.instrument.ExportCountsTo(fifo));
+    QVERIFY(w.additions.File().ExportCountsTo(fifo));
     QVERIFY(reader.waitForFinished(10000));
     QCOMPARE(reader.readAllStandardOutput(), vellamir::app::CountsCsv(w.form.History()));
     struct stat node {};
@@ -342,7 +358,7 @@ class InstrumentTest : public QObject {
     if (::geteuid() == 0) {  // a private null device, as root only
       const QByteArray null = QFile::encodeName(folder.filePath(QStringLiteral("null")));
       QVERIFY(::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
-      QVERIFY(w.instrument.SaveLatticePictureTo(QString::fromLocal8Bit(null)));
+      QVERIFY(w.additions.File().SaveLatticePictureTo(QString::fromLocal8Bit(null)));
       QVERIFY(::stat(null.constData(), &node) == 0 && S_ISCHR(node.st_mode));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), ::geteuid() == 0 ? 2 : 1);
@@ -352,11 +368,11 @@ class InstrumentTest : public QObject {
     Window w({42, std::nullopt});
     w.form.B_stopClick();
     w.form.Timer1Timer();
-    w.instrument.StartStop->trigger();
-    w.instrument.StartStop->trigger();  // paused: the counts are shown at once
-    QVERIFY(w.instrument.Status().Counts->text().startsWith(QStringLiteral("step ")));
+    Action(w, "startStop")->trigger();
+    Action(w, "startStop")->trigger();  // paused: the counts are shown at once
+    QVERIFY(w.additions.Status().Counts->text().startsWith(QStringLiteral("step ")));
     ExpectEveryLabelHeardWithItsText(w.form);
-    QCOMPARE(w.instrument.Status().Seed->accessibleDescription(), QStringLiteral("seed"));
+    QCOMPARE(w.additions.Status().Seed->accessibleDescription(), QStringLiteral("seed"));
 
     vellamir::app::SeedDialog dialog(5);
     dialog.Fixed->setChecked(true);
@@ -407,16 +423,16 @@ class InstrumentTest : public QObject {
   void everyMenuItemHasAShortcutAndAMnemonic() {
     Window w;
     for (QAction* action :
-         {w.instrument.StartStop, w.instrument.NewSetup, w.instrument.SingleStep, w.instrument.ChooseSeed,
-          w.instrument.SaveLattice, w.instrument.SaveChart, w.instrument.ExportCountsAction, w.instrument.CopyCommand,
-          w.instrument.Quit, w.instrument.Shortcuts}) {
+         {Action(w, "startStop"), Action(w, "newSetup"), Action(w, "singleStep"), Action(w, "chooseSeed"),
+          Action(w, "saveLattice"), Action(w, "saveChart"), Action(w, "exportCounts"), Action(w, "copyCommand"),
+          Action(w, "quit"), Action(w, "shortcuts")}) {
       QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
       QVERIFY2(action->text().contains(u'&'), qPrintable(action->text()));
     }
-    QCOMPARE(w.instrument.NewSetup->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
-    QCOMPARE(w.instrument.SaveLattice->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    QCOMPARE(w.instrument.ExportCountsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
-    QCOMPARE(w.instrument.Quit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(Action(w, "newSetup")->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+    QCOMPARE(Action(w, "saveLattice")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(Action(w, "exportCounts")->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    QCOMPARE(Action(w, "quit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QCOMPARE(w.form.menuBar()->accessibleName(), QStringLiteral("menu bar"));
   }
 
@@ -489,8 +505,8 @@ class InstrumentTest : public QObject {
     w.form.B_stopClick();
     for (int i = 0; i < 30; ++i) w.form.Timer1Timer();
     const QString csv = dir_.filePath(QStringLiteral("odd.csv"));
-    QVERIFY(w.instrument.ExportCountsTo(csv));
-    QCOMPARE(RunInShell(w.instrument.BatchCommandText()), ReadAll(csv));
+    QVERIFY(w.additions.File().ExportCountsTo(csv));
+    QCOMPARE(RunInShell(w.additions.File().BatchCommandText()), ReadAll(csv));
   }
 
  private:
@@ -498,5 +514,5 @@ class InstrumentTest : public QObject {
   QTemporaryDir settingsDir_;
 };
 
-QTEST_MAIN(InstrumentTest)
-#include "instrument_test.moc"
+QTEST_MAIN(WindowAdditionsTest)
+#include "window_additions_test.moc"
