@@ -6,11 +6,15 @@
 #include <functional>
 
 #include "app/form/application_title.h"
+#include "app/form/form_layout.h"
 #include "app/form/t_form1.h"
 #include "app/form/text_fit.h"
 #include "app/form/window_font.h"
 #include "core/runtime/seed_source.h"
 
+using vellamir::app::ControlKind;
+using vellamir::app::ControlRow;
+using vellamir::app::FixedEdge;
 using vellamir::app::TForm1;
 
 namespace {
@@ -83,6 +87,48 @@ class FormTest : public QObject {
     QCOMPARE(form.ZeichenPanel->contentsRect(), QRect(2, 2, 400, 400));
   }
 
+  // Every control of the layout table is there as the table has it: kind,
+  // text, place (in Tahoma), focus, buddy and accessible name.
+  void controlsAreTheLayoutTable() {
+    TForm1 form;
+    for (const ControlRow& row : vellamir::app::FormControls()) {
+      QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(row.name));
+      QVERIFY2(w != nullptr, row.name);
+      // A control with a text keeps its fixed edge and grows only to fit it.
+      if (row.edge == FixedEdge::kNone) {
+        QCOMPARE(w->geometry(), row.geometry);
+      } else {
+        QCOMPARE(row.edge == FixedEdge::kLeft ? w->x() : w->geometry().right(),
+                 row.edge == FixedEdge::kLeft ? row.geometry.x() : row.geometry.right());
+        QCOMPARE(w->y(), row.geometry.y());
+        QVERIFY2(w->width() >= row.geometry.width(), row.name);
+      }
+      QCOMPARE(w->focusPolicy() == Qt::NoFocus, row.tabPosition < 0);
+      switch (row.kind) {
+        case ControlKind::kLabel:
+          QVERIFY(qobject_cast<QLabel*>(w) != nullptr);
+          if (row.name != QStringLiteral("lbl_Steps")) QCOMPARE(qobject_cast<QLabel*>(w)->text(), row.text);
+          if (row.buddy != nullptr) QCOMPARE(qobject_cast<QLabel*>(w)->buddy()->objectName(), row.buddy);
+          break;
+        case ControlKind::kButton:
+          QCOMPARE(qobject_cast<QPushButton*>(w)->text(), row.text);
+          break;
+        case ControlKind::kCheckBox:
+          QCOMPARE(qobject_cast<QCheckBox*>(w)->text(), row.text);
+          QVERIFY(!qobject_cast<QCheckBox*>(w)->isChecked());
+          break;
+        case ControlKind::kEdit:
+          QCOMPARE(qobject_cast<QLineEdit*>(w)->text().toStdString(), vellamir::ModelSettings{}.*row.setting);
+          QCOMPARE(w->accessibleName(), QString::fromUtf8(row.accessibleName));
+          break;
+      }
+    }
+    // The form's specified defaults.
+    QCOMPARE(form.E_probab->text(), QStringLiteral("100"));
+    QCOMPARE(form.E_death->text(), QStringLiteral("30"));
+    QCOMPARE(form.E_statProb->text(), QStringLiteral("60"));
+  }
+
   void tabOrderAndAccessibleNames() {
     TForm1 form;
     QList<QWidget*> order;
@@ -122,32 +168,22 @@ class FormTest : public QObject {
 
   void everyTextFitsInAWiderFontAndKeepsItsEdge() {
     TForm1 form;
-    struct Specified {
-      QWidget* control;
-      QRect geometry;
-      bool rightAligned;
-    };
-    const QList<Specified> specified{
-        {form.lbl_Steps, {670, 80, 39, 12}, false},     {form.lbl_timesteps, {616, 80, 47, 12}, true},
-        {form.Lbl_Prob, {440, 52, 79, 12}, true},       {form.Lbl_death, {458, 76, 61, 12}, true},
-        {form.Lbl_statProb, {616, 52, 121, 12}, false}, {form.B_setup, {526, 8, 75, 25}, false},
-        {form.B_stop, {444, 8, 75, 25}, false},         {form.Cb_rnd, {616, 8, 129, 17}, false},
-        {form.Cb_aging, {616, 24, 129, 17}, false}};
     QFont wider(QStringLiteral("DejaVu Sans"));
     wider.setPixelSize(10);
     form.setFont(wider);
     if (QFontInfo(form.B_setup->font()).family() != QStringLiteral("DejaVu Sans"))
       QSKIP("DejaVu Sans is not installed");
-    for (const Specified& s : specified) {
-      const QWidget* w = s.control;
-      QVERIFY2(vellamir::app::TextFit::NeededWidth(w) <= w->width(), qPrintable(w->objectName()));
-      QVERIFY2(w->width() >= s.geometry.width(), qPrintable(w->objectName()));
-      if (s.rightAligned) {
-        QCOMPARE(w->geometry().right(), s.geometry.right());
+    for (const ControlRow& row : vellamir::app::FormControls()) {
+      if (row.edge == FixedEdge::kNone) continue;
+      const QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(row.name));
+      QVERIFY2(vellamir::app::TextFit::NeededWidth(w) <= w->width(), row.name);
+      QVERIFY2(w->width() >= row.geometry.width(), row.name);
+      if (row.edge == FixedEdge::kRight) {
+        QCOMPARE(w->geometry().right(), row.geometry.right());
       } else {
-        QCOMPARE(w->x(), s.geometry.x());
+        QCOMPARE(w->x(), row.geometry.x());
       }
-      QCOMPARE(w->y(), s.geometry.y());
+      QCOMPARE(w->y(), row.geometry.y());
     }
     // The one label with a field to its right ends before the field.
     QVERIFY(form.Lbl_statProb->geometry().right() < form.E_statProb->x());

@@ -4,8 +4,12 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <algorithm>
+#include <vector>
 
 #include "app/form/application_title.h"
+#include "app/form/chart_report.h"
+#include "app/form/form_layout.h"
 #include "app/form/plain_message.h"
 #include "app/form/text_fit.h"
 #include "app/form/window_font.h"
@@ -16,29 +20,36 @@ namespace vellamir::app {
 
 namespace {
 
-// A label at its specified place; TextFit sizes it to its text.
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry,
-                  Qt::Alignment alignment) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  label->setAlignment(alignment | Qt::AlignVCenter);
-  label->setGeometry(geometry);
-  return label;
-}
-
-// A button, box or field with its text, at its place in the fixed layout.
-template <typename Control>
-Control* MakeControl(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* control = new Control(text, parent);
-  control->setObjectName(QString::fromLatin1(name));
-  control->setGeometry(geometry);
+// One control of the layout table, at its place, with its text.
+QWidget* MakeControl(QWidget* parent, const ControlRow& row) {
+  const QString text =
+      row.setting != nullptr ? QString::fromStdString(ModelSettings{}.*row.setting) : QString::fromLatin1(row.text);
+  QWidget* control = nullptr;
+  switch (row.kind) {
+    case ControlKind::kLabel: {
+      auto* label = new QLabel(text, parent);
+      label->setAlignment((row.edge == FixedEdge::kRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      control = label;
+      break;
+    }
+    case ControlKind::kButton:
+      control = new QPushButton(text, parent);
+      break;
+    case ControlKind::kCheckBox:
+      control = new QCheckBox(text, parent);
+      break;
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(text, parent);
+      edit->setTextMargins(0, 0, 0, 0);
+      control = edit;
+      break;
+    }
+  }
+  control->setObjectName(QString::fromLatin1(row.name));
+  control->setGeometry(row.geometry);
+  if (row.tabPosition < 0) control->setFocusPolicy(Qt::NoFocus);
+  if (row.accessibleName != nullptr) control->setAccessibleName(QString::fromUtf8(row.accessibleName));
   return control;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, const QRect& geometry) {
-  auto* edit = MakeControl<QLineEdit>(parent, name, text, geometry);
-  edit->setTextMargins(0, 0, 0, 0);
-  return edit;
 }
 
 }  // namespace
@@ -73,33 +84,36 @@ TForm1::TForm1(SeedSource* seeds, std::optional<std::uint64_t> fixedSeed, QWidge
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::CreateControls(QWidget* content) {
-  lbl_Steps = MakeLabel(content, "lbl_Steps", QStringLiteral("lbl_Steps"), {670, 80, 39, 12}, Qt::AlignLeft);
-  lbl_timesteps = MakeLabel(content, "lbl_timesteps", QStringLiteral("Timesteps:"), {616, 80, 47, 12}, Qt::AlignRight);
-  Lbl_Prob = MakeLabel(content, "Lbl_Prob", QStringLiteral("Probability in % :"), {440, 52, 79, 12}, Qt::AlignRight);
-  Lbl_death = MakeLabel(content, "Lbl_death", QStringLiteral("die with age :"), {458, 76, 61, 12}, Qt::AlignRight);
-  Lbl_statProb = MakeLabel(content, "Lbl_statProb", QStringLiteral("State 1/2 Probability in % :"), {616, 52, 121, 12},
-                           Qt::AlignLeft);
-
   ZeichenPanel = new QFrame(content);
   ZeichenPanel->setObjectName(QStringLiteral("ZeichenPanel"));
   ZeichenPanel->setGeometry(8, 9, 404, 404);
   ZeichenPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   ZeichenPanel->setLineWidth(2);
+  ZeichenPanel->setFocusPolicy(Qt::NoFocus);
   // The picture is clipped to the panel's inner area.
   imageViewport_ = new QWidget(ZeichenPanel);
   imageViewport_->setGeometry(ZeichenPanel->contentsRect());
-
-  B_setup = MakeControl<QPushButton>(content, "B_setup", QStringLiteral("new Setup"), {526, 8, 75, 25});
-  B_stop = MakeControl<QPushButton>(content, "B_stop", QStringLiteral("start / stop"), {444, 8, 75, 25});
   Chart1 = new TLineChart(content);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(416, 112, 369, 320);
-  const ModelSettings defaults;  // the fields start with the batch runner's defaults
-  E_probab = MakeEdit(content, "E_probab", QString::fromStdString(defaults.probab), {526, 48, 27, 20});
-  Cb_rnd = MakeControl<QCheckBox>(content, "Cb_rnd", QStringLiteral("random distributed cells"), {616, 8, 129, 17});
-  E_death = MakeEdit(content, "E_death", QString::fromStdString(defaults.death), {526, 72, 27, 20});
-  E_statProb = MakeEdit(content, "E_statProb", QString::fromStdString(defaults.statProb), {742, 48, 27, 20});
-  Cb_aging = MakeControl<QCheckBox>(content, "Cb_aging", QStringLiteral("activate aging"), {616, 24, 129, 17});
+  chartReport_ = std::make_unique<ChartReport>(*Chart1);
+
+  for (const ControlRow& row : FormControls()) MakeControl(content, row);
+  const auto find = [content]<typename Control>(Control*& member, const char* name) {
+    member = content->findChild<Control*>(QString::fromLatin1(name));
+  };
+  find(lbl_Steps, "lbl_Steps");
+  find(lbl_timesteps, "lbl_timesteps");
+  find(Lbl_Prob, "Lbl_Prob");
+  find(Lbl_death, "Lbl_death");
+  find(Lbl_statProb, "Lbl_statProb");
+  find(B_setup, "B_setup");
+  find(B_stop, "B_stop");
+  find(E_probab, "E_probab");
+  find(Cb_rnd, "Cb_rnd");
+  find(E_death, "E_death");
+  find(E_statProb, "E_statProb");
+  find(Cb_aging, "Cb_aging");
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -110,23 +124,24 @@ void TForm1::CreateControls(QWidget* content) {
 
   connect(B_setup, &QPushButton::clicked, this, &TForm1::B_setupClick);
   connect(B_stop, &QPushButton::clicked, this, &TForm1::B_stopClick);
-
-  for (QLabel* label : {lbl_Steps, lbl_timesteps, Lbl_Prob, Lbl_death, Lbl_statProb}) {
-    label->setFocusPolicy(Qt::NoFocus);
-  }
-  ZeichenPanel->setFocusPolicy(Qt::NoFocus);
+  // Return and Enter press the focused button or box, as Space does.
   for (QWidget* control : {static_cast<QWidget*>(B_setup), static_cast<QWidget*>(B_stop), static_cast<QWidget*>(Cb_rnd),
                            static_cast<QWidget*>(Cb_aging)}) {
     control->installEventFilter(this);
   }
 }
 
+QWidget* TForm1::Control(const char* name) const {
+  // The controls' parent, which is not yet in the window while it is built.
+  return ZeichenPanel->parentWidget()->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
 void TForm1::FitTextsToTheFont() {
-  using Edge = TextFit::FixedEdge;
-  for (QWidget* control : std::initializer_list<QWidget*>{lbl_Steps, Lbl_statProb, B_setup, B_stop, Cb_rnd, Cb_aging}) {
-    textFit_.Add(control, Edge::kLeft);
+  for (const ControlRow& row : FormControls()) {
+    if (row.edge == FixedEdge::kNone) continue;
+    auto* control = Control(row.name);
+    textFit_.Add(control, row.edge == FixedEdge::kLeft ? TextFit::FixedEdge::kLeft : TextFit::FixedEdge::kRight);
   }
-  for (QWidget* control : {lbl_timesteps, Lbl_Prob, Lbl_death}) textFit_.Add(control, Edge::kRight);
   textFit_.KeepBefore(Lbl_statProb, E_statProb);
   textFit_.Apply();
 }
@@ -137,18 +152,19 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::SetTabOrder() {
-  QWidget* order[] = {B_setup, B_stop, E_probab, Cb_rnd, E_death, E_statProb, Cb_aging};
-  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  std::vector<std::pair<int, QWidget*>> chain;
+  for (const ControlRow& row : FormControls()) {
+    if (row.tabPosition >= 0) chain.emplace_back(row.tabPosition, Control(row.name));
+  }
+  std::sort(chain.begin(), chain.end());
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) setTabOrder(chain[i].second, chain[i + 1].second);
 }
 
 void TForm1::SetAccessibleNames() {
-  Lbl_Prob->setBuddy(E_probab);
-  Lbl_death->setBuddy(E_death);
-  Lbl_statProb->setBuddy(E_statProb);
-  lbl_timesteps->setBuddy(lbl_Steps);
-  E_probab->setAccessibleName(QStringLiteral("Probability in %"));
-  E_death->setAccessibleName(QStringLiteral("die with age"));
-  E_statProb->setAccessibleName(QStringLiteral("State 1/2 Probability in %"));
+  for (const ControlRow& row : FormControls()) {
+    if (row.buddy == nullptr) continue;
+    qobject_cast<QLabel*>(Control(row.name))->setBuddy(Control(row.buddy));
+  }
   // The step counter is read out as its number; "Timesteps" describes it.
   lbl_Steps->setAccessibleDescription(QStringLiteral("Timesteps"));
   ZeichenPanel->setAccessibleName(QStringLiteral("lattice"));
@@ -265,8 +281,7 @@ bool TForm1::RandomCells() const { return Cb_rnd->isChecked(); }
 bool TForm1::Aging() const { return Cb_aging->isChecked(); }
 
 void TForm1::RestartChart() {
-  Chart1->Clear();
-  Chart1->MoveTo(0.0, 0.0);
+  chartReport_->Restart();
   // The end of a successful set-up: a new run.
   history_.Clear();
   runRandomCells_ = Cb_rnd->isChecked();
@@ -280,15 +295,7 @@ void TForm1::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
 }
 
 void TForm1::PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) {
-  const double from = static_cast<double>(timeStep) - 1.0;
-  const double to = static_cast<double>(timeStep);
-  Chart1->SelectLayer(1);
-  Chart1->SetDataColor(clRed);
-  Chart1->Line(from, previous.total, to, current.total);
-  Chart1->SetDataColor(clGreen);
-  Chart1->Line(from, previous.state2, to, current.state2);
-  Chart1->SetDataColor(clBlue);
-  Chart1->Line(from, previous.state1, to, current.state1);
+  chartReport_->Plot(timeStep, previous, current);
 }
 
 }  // namespace vellamir::app

@@ -26,6 +26,8 @@
 
 namespace vellamir::app {
 
+class ChartReport;
+
 class TForm1 final : public QMainWindow, private ModelInputs, private StepReport {
   Q_OBJECT
 
@@ -85,6 +87,8 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
 
  private:
   void CreateControls(QWidget* content);
+  // A control of the layout table by its name.
+  QWidget* Control(const char* name) const;
   // Sizes the controls with a text to it, from their fixed edges.
   void FitTextsToTheFont();
   void SetTabOrder();
@@ -103,7 +107,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   bool RandomCells() const override;
   bool Aging() const override;
 
-  // StepReport: the step label and the chart.
+  // StepReport: the step label, the counts' history and the chart.
   void RestartChart() override;
   void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
   void PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) override;
@@ -115,6 +119,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   QWidget* imageViewport_ = nullptr;
   bool reportOpen_ = false;
   TextFit textFit_;
+  std::unique_ptr<ChartReport> chartReport_;
 };
 
 }  // namespace vellamir::app
