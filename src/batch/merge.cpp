@@ -1,20 +1,16 @@
 #include "batch/merge.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <memory>
 #include <optional>
 
 #include "batch/checked_output.h"
 #include "batch/count_sums.h"
 #include "batch/experiment_csv.h"
 #include "batch/option_table.h"
-#include "batch/shard_record.h"
+#include "batch/shard_lines.h"
+#include "batch/shard_set.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
-#include "version.h"
 
 namespace vellamir::batch {
 
@@ -24,9 +20,6 @@ constexpr int kSuccess = kExitSuccess;
 constexpr int kRefused = kExitFailed;
 constexpr int kUsageError = kExitUsage;
 
-// Shard files open at once: far below the usual limit of 1024 descriptors,
-// however many shards there are. Others are reopened where they were left.
-constexpr std::size_t kOpenAtOnce = 64;
 // Summary rows summed per pass over the shards.
 constexpr std::uint64_t kRowsPerBlock = 4096;
 
@@ -60,140 +53,6 @@ std::variant<MergeOptions, std::string> ParseMergeOptions(const std::vector<std:
   if (problem) return *problem;
   return options;
 }
-
-class Refusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-struct ShardInput {
-  std::string path;
-  ShardRecord record;
-};
-
-// Reads every shard's record and checks that together they are the whole of
-// one experiment, each shard once and complete. Throws Refusal.
-std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
-  std::vector<ShardInput> shards;
-  std::map<std::uint64_t, std::string> byIndex;
-  for (const std::string& path : files) {
-    auto read = ReadShardRecord(path);
-    if (auto* problem = std::get_if<std::string>(&read)) throw Refusal(path + ": " + *problem);
-    ShardRecord record = std::get<ShardRecord>(std::move(read));
-    if (record.version != VELLAMIR_VERSION) {
-      throw Refusal(path + ": written by vellamir-batch " + record.version + ", this is " VELLAMIR_VERSION);
-    }
-    if (!shards.empty()) {
-      const ShardRecord& first = shards.front().record;
-      if (record.experiment != first.experiment || record.shard.count != first.shard.count) {
-        throw Refusal(path + ": belongs to another experiment than " + shards.front().path +
-                      " (other options, seed, steps or number of shards)");
-      }
-    }
-    const std::string label = std::to_string(record.shard.index) + "/" + std::to_string(record.shard.count);
-    if (const auto [it, added] = byIndex.emplace(record.shard.index, path); !added) {
-      throw Refusal(path + ": shard " + label + " appears twice (also " + it->second + ")");
-    }
-    auto digest = DigestOf(path);
-    if (auto* problem = std::get_if<std::string>(&digest)) throw Refusal(path + ": " + *problem);
-    const FileDigest& found = std::get<FileDigest>(digest);
-    if (found != record.digest) {
-      throw Refusal(path + ": truncated or changed since it was written (" + std::to_string(found.bytes) +
-                    " bytes, its record says " + std::to_string(record.digest.bytes) + ")");
-    }
-    shards.push_back({path, std::move(record)});
-  }
-  const std::uint64_t count = shards.front().record.shard.count;
-  if (byIndex.size() != count) {
-    for (std::uint64_t index = 0;; ++index) {
-      if (!byIndex.contains(index)) {
-        throw Refusal("shard " + std::to_string(index) + "/" + std::to_string(count) + " is missing");
-      }
-    }
-  }
-  // In shard order, so that run g comes from shards[g % count].
-  std::sort(shards.begin(), shards.end(),
-            [](const ShardInput& a, const ShardInput& b) { return a.record.shard.index < b.record.shard.index; });
-  return shards;
-}
-
-// Refuses an output that is one of the shards or one of their records,
-// which writing would destroy.
-void RefuseOutputAmongInputs(const std::string& output, const std::vector<ShardInput>& shards) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  for (const ShardInput& shard : shards) {
-    for (const std::string& input : {shard.path, ShardRecordPath(shard.path)}) {
-      if (fs::equivalent(output, input, error)) {
-        throw Refusal("--output '" + output + "' is " + input + ", one of the inputs: name another file");
-      }
-    }
-  }
-}
-
-// The shards' lines, read in any order across the shards with at most
-// kOpenAtOnce files open; a shard that was closed to make room is reopened
-// where its reading stopped.
-class ShardLines {
- public:
-  explicit ShardLines(const std::vector<ShardInput>& shards) : shards_(shards), cursors_(shards.size()) {}
-
-  std::string Next(std::size_t shard) {
-    std::ifstream& in = Open(shard);
-    std::string line;
-    if (!std::getline(in, line) || in.eof()) throw Refusal(shards_[shard].path + ": ends early");
-    cursors_[shard].offset += line.size() + 1;
-    return line;
-  }
-
-  void ExpectEnd(std::size_t shard) {
-    if (Open(shard).peek() != std::char_traits<char>::eof()) {
-      throw Refusal(shards_[shard].path + ": has rows left over");
-    }
-  }
-
-  // Back to the first line of every shard.
-  void Rewind() {
-    for (Cursor& cursor : cursors_) cursor = {};
-    open_.clear();
-  }
-
-  const std::string& Path(std::size_t shard) const { return shards_[shard].path; }
-
- private:
-  struct Cursor {
-    std::uint64_t offset = 0;
-    std::uint64_t lastUse = 0;
-  };
-  struct OpenFile {
-    std::size_t shard;
-    std::unique_ptr<std::ifstream> in;
-  };
-
-  std::ifstream& Open(std::size_t shard) {
-    cursors_[shard].lastUse = ++uses_;
-    for (OpenFile& file : open_) {
-      if (file.shard == shard) return *file.in;
-    }
-    if (open_.size() == kOpenAtOnce) {
-      const auto leastRecent = std::min_element(open_.begin(), open_.end(), [&](const OpenFile& a, const OpenFile& b) {
-        return cursors_[a.shard].lastUse < cursors_[b.shard].lastUse;
-      });
-      open_.erase(leastRecent);
-    }
-    auto in = std::make_unique<std::ifstream>(shards_[shard].path, std::ios::binary);
-    if (!*in || !in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
-      throw Refusal(shards_[shard].path + ": cannot be read");
-    }
-    open_.push_back({shard, std::move(in)});
-    return *open_.back().in;
-  }
-
-  const std::vector<ShardInput>& shards_;
-  std::vector<Cursor> cursors_;
-  std::vector<OpenFile> open_;
-  std::uint64_t uses_ = 0;
-};
 
 void ExpectHeader(ShardLines& lines, std::size_t shard, const std::string& header) {
   if (lines.Next(shard) + '\n' != header) throw Refusal(lines.Path(shard) + ": has not the expected header");

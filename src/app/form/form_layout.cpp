@@ -1,5 +1,10 @@
 #include "app/form/form_layout.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
 namespace vellamir::app {
 
 namespace {
@@ -48,5 +53,36 @@ const ControlRow kControls[] = {
 }  // namespace
 
 std::span<const ControlRow> FormControls() { return kControls; }
+
+QWidget* CreateControl(QWidget* parent, const ControlRow& row) {
+  const QString text =
+      row.setting != nullptr ? QString::fromStdString(ModelSettings{}.*row.setting) : QString::fromLatin1(row.text);
+  QWidget* control = nullptr;
+  switch (row.kind) {
+    case ControlKind::kLabel: {
+      auto* label = new QLabel(text, parent);
+      label->setAlignment((row.edge == FixedEdge::kRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+      control = label;
+      break;
+    }
+    case ControlKind::kButton:
+      control = new QPushButton(text, parent);
+      break;
+    case ControlKind::kCheckBox:
+      control = new QCheckBox(text, parent);
+      break;
+    case ControlKind::kEdit: {
+      auto* edit = new QLineEdit(text, parent);
+      edit->setTextMargins(0, 0, 0, 0);
+      control = edit;
+      break;
+    }
+  }
+  control->setObjectName(QString::fromLatin1(row.name));
+  control->setGeometry(row.geometry);
+  if (row.tabPosition < 0) control->setFocusPolicy(Qt::NoFocus);
+  if (row.accessibleName != nullptr) control->setAccessibleName(QString::fromUtf8(row.accessibleName));
+  return control;
+}
 
 }  // namespace vellamir::app

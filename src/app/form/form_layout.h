@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QRect>
+#include <QWidget>
 #include <span>
 #include <string>
 
@@ -31,5 +32,9 @@ struct ControlRow {
 };
 
 std::span<const ControlRow> FormControls();
+
+// The control of a row, at its place, with its text (a field's from the
+// settings' defaults), its focus and its accessible name.
+QWidget* CreateControl(QWidget* parent, const ControlRow& row);
 
 }  // namespace vellamir::app

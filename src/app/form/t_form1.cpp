@@ -18,42 +18,6 @@
 
 namespace vellamir::app {
 
-namespace {
-
-// One control of the layout table, at its place, with its text.
-QWidget* MakeControl(QWidget* parent, const ControlRow& row) {
-  const QString text =
-      row.setting != nullptr ? QString::fromStdString(ModelSettings{}.*row.setting) : QString::fromLatin1(row.text);
-  QWidget* control = nullptr;
-  switch (row.kind) {
-    case ControlKind::kLabel: {
-      auto* label = new QLabel(text, parent);
-      label->setAlignment((row.edge == FixedEdge::kRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-      control = label;
-      break;
-    }
-    case ControlKind::kButton:
-      control = new QPushButton(text, parent);
-      break;
-    case ControlKind::kCheckBox:
-      control = new QCheckBox(text, parent);
-      break;
-    case ControlKind::kEdit: {
-      auto* edit = new QLineEdit(text, parent);
-      edit->setTextMargins(0, 0, 0, 0);
-      control = edit;
-      break;
-    }
-  }
-  control->setObjectName(QString::fromLatin1(row.name));
-  control->setGeometry(row.geometry);
-  if (row.tabPosition < 0) control->setFocusPolicy(Qt::NoFocus);
-  if (row.accessibleName != nullptr) control->setAccessibleName(QString::fromUtf8(row.accessibleName));
-  return control;
-}
-
-}  // namespace
-
 TForm1::TForm1(SeedSource* seeds, std::optional<std::uint64_t> fixedSeed, QWidget* parent)
     : QMainWindow(parent), runSeeds_(seeds, fixedSeed) {
   setObjectName(QStringLiteral("Form1"));
@@ -98,7 +62,7 @@ void TForm1::CreateControls(QWidget* content) {
   Chart1->setGeometry(416, 112, 369, 320);
   chartReport_ = std::make_unique<ChartReport>(*Chart1);
 
-  for (const ControlRow& row : FormControls()) MakeControl(content, row);
+  for (const ControlRow& row : FormControls()) CreateControl(content, row);
   const auto find = [content]<typename Control>(Control*& member, const char* name) {
     member = content->findChild<Control*>(QString::fromLatin1(name));
   };

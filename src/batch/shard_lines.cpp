@@ -1,0 +1,43 @@
+#include "batch/shard_lines.h"
+
+#include <algorithm>
+
+namespace vellamir::batch {
+
+std::string ShardLines::Next(std::size_t shard) {
+  std::ifstream& in = Open(shard);
+  std::string line;
+  if (!std::getline(in, line) || in.eof()) throw Refusal(Path(shard) + ": ends early");
+  cursors_[shard].offset += line.size() + 1;
+  return line;
+}
+
+void ShardLines::ExpectEnd(std::size_t shard) {
+  if (Open(shard).peek() != std::char_traits<char>::eof()) throw Refusal(Path(shard) + ": has rows left over");
+}
+
+void ShardLines::Rewind() {
+  for (Cursor& cursor : cursors_) cursor = {};
+  open_.clear();
+}
+
+std::ifstream& ShardLines::Open(std::size_t shard) {
+  cursors_[shard].lastUse = ++uses_;
+  for (OpenFile& file : open_) {
+    if (file.shard == shard) return *file.in;
+  }
+  if (open_.size() == kOpenAtOnce) {
+    const auto leastRecent = std::min_element(open_.begin(), open_.end(), [&](const OpenFile& a, const OpenFile& b) {
+      return cursors_[a.shard].lastUse < cursors_[b.shard].lastUse;
+    });
+    open_.erase(leastRecent);
+  }
+  auto in = std::make_unique<std::ifstream>(Path(shard), std::ios::binary);
+  if (!*in || !in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
+    throw Refusal(Path(shard) + ": cannot be read");
+  }
+  open_.push_back({shard, std::move(in)});
+  return *open_.back().in;
+}
+
+}  // namespace vellamir::batch

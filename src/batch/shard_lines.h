@@ -1,0 +1,50 @@
+// The shards' lines, read in any order across the shards with at most
+// kOpenAtOnce files open, however many shards there are: a shard that was
+// closed to make room is reopened where its reading stopped.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "batch/shard_set.h"
+
+namespace vellamir::batch {
+
+// Far below the usual limit of 1024 descriptors.
+inline constexpr std::size_t kOpenAtOnce = 64;
+
+class ShardLines {
+ public:
+  explicit ShardLines(const std::vector<ShardInput>& shards) : shards_(shards), cursors_(shards.size()) {}
+
+  // The next line of a shard, without its newline; refuses a shard that ends.
+  std::string Next(std::size_t shard);
+  // Refuses a shard with lines left.
+  void ExpectEnd(std::size_t shard);
+  // Back to the first line of every shard.
+  void Rewind();
+
+  const std::string& Path(std::size_t shard) const { return shards_[shard].path; }
+
+ private:
+  struct Cursor {
+    std::uint64_t offset = 0;
+    std::uint64_t lastUse = 0;
+  };
+  struct OpenFile {
+    std::size_t shard;
+    std::unique_ptr<std::ifstream> in;
+  };
+
+  std::ifstream& Open(std::size_t shard);
+
+  const std::vector<ShardInput>& shards_;
+  std::vector<Cursor> cursors_;
+  std::vector<OpenFile> open_;
+  std::uint64_t uses_ = 0;
+};
+
+}  // namespace vellamir::batch

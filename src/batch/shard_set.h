@@ -1,0 +1,34 @@
+// The shards given to a merge, checked as a set before any row is read:
+// each has a record of this program's version, all belong to one experiment,
+// each appears once, none is missing, each is complete; and the output is
+// none of them.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "batch/shard_record.h"
+
+namespace vellamir::batch {
+
+// Why a merge refuses, naming the file; nothing is written.
+class Refusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ShardInput {
+  std::string path;
+  ShardRecord record;
+};
+
+// The shards in shard order, so that run g comes from shards[ShardOf(g, N)].
+// Throws Refusal.
+std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files);
+
+// Refuses an output that is one of the shards or one of their records,
+// which writing would destroy.
+void RefuseOutputAmongInputs(const std::string& output, const std::vector<ShardInput>& shards);
+
+}  // namespace vellamir::batch
