@@ -30,16 +30,16 @@ QString ShellQuote(const QString& word) {
 QString BatchCommand(const RunDescription& run) {
   // Field texts follow an "=", so that one beginning with "-" is never read
   // as an option.
-  QStringList words{QStringLiteral("vellamir-batch"),
-                    QStringLiteral("--seed"),
-                    QString::number(run.seed),
-                    QStringLiteral("--steps"),
-                    QString::number(run.steps),
-                    QStringLiteral("--probab=") + QString::fromStdString(run.settings.probab),
-                    QStringLiteral("--statprob=") + QString::fromStdString(run.settings.statProb),
-                    QStringLiteral("--death=") + QString::fromStdString(run.settings.death)};
-  if (run.settings.randomCells) words << QStringLiteral("--random-cells");
-  if (run.settings.aging) words << QStringLiteral("--aging");
+  QStringList words{QStringLiteral("vellamir-batch"), QStringLiteral("--seed"), QString::number(run.seed),
+                    QStringLiteral("--steps"), QString::number(run.steps)};
+  for (const SettingField& field : SettingFields()) {
+    const QString option = QStringLiteral("--") + QLatin1String(field.name);
+    if (!field.IsBox()) {
+      words << option + u'=' + QString::fromStdString(run.settings.*field.text);
+    } else if (run.settings.*field.box) {
+      words << option;
+    }
+  }
   QStringList quoted;
   for (const QString& word : words) quoted << ShellQuote(word);
   return quoted.join(u' ');

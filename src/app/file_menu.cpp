@@ -67,9 +67,8 @@ void FileMenu::UpdateCopyCommand() {
 QString FileMenu::BatchCommandText() const {
   const std::optional<std::uint64_t> seed = form_.Seeds().OfCurrentRun();
   if (!seed) return {};
-  const ModelSettings settings{form_.E_probab->text().toStdString(), form_.E_statProb->text().toStdString(),
-                               form_.E_death->text().toStdString(), form_.RunRandomCells(),
-                               form_.Cb_aging->isChecked()};
+  ModelSettings settings = form_.CurrentSettings();
+  settings.randomCells = form_.RunRandomCells();  // as the run's set-up read it
   return BatchCommand({*seed, form_.History().All().size(), settings});
 }
 

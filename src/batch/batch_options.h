@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "batch/setting_fields.h"
+#include "core/model/model_settings.h"
 #include "core/model/growth_model.h"
 #include "core/model/model_settings.h"
 

@@ -1,6 +1,6 @@
 #include "batch/experiment_csv.h"
 
-#include "batch/setting_fields.h"
+#include "core/model/model_settings.h"
 
 namespace vellamir::batch {
 

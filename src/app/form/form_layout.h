@@ -28,7 +28,8 @@ struct ControlRow {
   int tabPosition;                                // 0 .. 6; -1: takes no focus
   const char* buddy;                              // the field a label names
   const char* accessibleName;                     // a field's
-  std::string ModelSettings::*setting = nullptr;  // a field's initial text
+  std::string ModelSettings::*setting = nullptr;  // the field's input
+  bool ModelSettings::*box = nullptr;             // the box's input
 };
 
 std::span<const ControlRow> FormControls();

@@ -238,17 +238,37 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-std::string TForm1::ProbabText() const { return E_probab->text().toStdString(); }
-std::string TForm1::StatProbText() const { return E_statProb->text().toStdString(); }
-std::string TForm1::DeathText() const { return E_death->text().toStdString(); }
-bool TForm1::RandomCells() const { return Cb_rnd->isChecked(); }
-bool TForm1::Aging() const { return Cb_aging->isChecked(); }
+std::string TForm1::Text(std::string ModelSettings::*field) const {
+  for (const ControlRow& row : FormControls()) {
+    if (row.setting == field) return qobject_cast<QLineEdit*>(Control(row.name))->text().toStdString();
+  }
+  return {};
+}
+
+bool TForm1::Box(bool ModelSettings::*box) const {
+  for (const ControlRow& row : FormControls()) {
+    if (row.box == box) return qobject_cast<QCheckBox*>(Control(row.name))->isChecked();
+  }
+  return false;
+}
+
+ModelSettings TForm1::CurrentSettings() const {
+  ModelSettings settings;
+  for (const SettingField& field : SettingFields()) {
+    if (field.IsBox()) {
+      settings.*field.box = Box(field.box);
+    } else {
+      settings.*field.text = Text(field.text);
+    }
+  }
+  return settings;
+}
 
 void TForm1::RestartChart() {
   chartReport_->Restart();
   // The end of a successful set-up: a new run.
   history_.Clear();
-  runRandomCells_ = Cb_rnd->isChecked();
+  runRandomCells_ = Box(&ModelSettings::randomCells);
   emit RunStarted();
 }
 

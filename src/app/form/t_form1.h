@@ -64,6 +64,8 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   const CountHistory& History() const { return history_; }
   // The random-cells box as the current run's set-up read it.
   bool RunRandomCells() const { return runRandomCells_; }
+  // Every field's text and box's state as they are now.
+  ModelSettings CurrentSettings() const;
   bool ErrorReportOpen() const { return reportOpen_; }
   // The size of the fixed layout, the farthest control's right and bottom edges.
   static QSize ContentSize() { return {785, 432}; }
@@ -101,11 +103,8 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   void StopTimer();
 
   // ModelInputs: the controls are read when the model needs them.
-  std::string ProbabText() const override;
-  std::string StatProbText() const override;
-  std::string DeathText() const override;
-  bool RandomCells() const override;
-  bool Aging() const override;
+  std::string Text(std::string ModelSettings::*field) const override;
+  bool Box(bool ModelSettings::*box) const override;
 
   // StepReport: the step label, the counts' history and the chart.
   void RestartChart() override;

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "core/runtime/int_conversion.h"
-#include "numeric/round_half_even.h"
 #include "core/runtime/wrapping.h"
+#include "numeric/round_half_even.h"
 
 namespace vellamir {
 
@@ -93,8 +93,8 @@ void GrowthModel::CreateCells() {
 }
 
 void GrowthModel::SetupLattice() {
-  const std::int32_t percent = StrToInt(inputs_.ProbabText());
-  const bool randomCells = inputs_.RandomCells();
+  const std::int32_t percent = StrToInt(inputs_.Text(&ModelSettings::probab));
+  const bool randomCells = inputs_.Box(&ModelSettings::randomCells);
 
   PrevTotal = PrevState2 = PrevState1 = 0;
   seeds_.Restart();
@@ -135,15 +135,15 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
   // Read in the order the step uses them, so that the first bad field is
   // the one reported.
   StepValues values;
-  const std::int32_t probab = StrToInt(inputs_.ProbabText());
+  const std::int32_t probab = StrToInt(inputs_.Text(&ModelSettings::probab));
   values.pInit = PercentAsDouble(probab);
-  values.pState = PercentAsDouble(StrToInt(inputs_.StatProbText()));
-  values.death = StrToInt(inputs_.DeathText());
+  values.pState = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::statProb)));
+  values.death = StrToInt(inputs_.Text(&ModelSettings::death));
   values.pReset = values.pInit;
   values.pInitExtended = Extended::FromDouble(values.pInit);
   values.pStateExtended = Extended::FromDouble(values.pState);
   values.pResetExtended = values.pInitExtended;
-  values.aging = inputs_.Aging();
+  values.aging = inputs_.Box(&ModelSettings::aging);
   return values;
 }
 

@@ -1,6 +1,6 @@
-// What the model reads from its user at each set-up and step: the texts of
-// the three integer fields and the two check boxes. The desktop window binds
-// its controls here, the batch runner its command-line options.
+// What the model reads from its user at each set-up and step: the text of a
+// field or the state of a box, by its member of ModelSettings. The desktop
+// window reads its controls here, the batch runner its command-line options.
 #pragma once
 
 #include <string>
@@ -13,11 +13,10 @@ namespace vellamir {
 class ModelInputs {
  public:
   virtual ~ModelInputs() = default;
-  virtual std::string ProbabText() const = 0;    // growth probability in percent
-  virtual std::string StatProbText() const = 0;  // state 1/2 probability in percent
-  virtual std::string DeathText() const = 0;     // death age in steps
-  virtual bool RandomCells() const = 0;          // 21 random extra seeds at set-up
-  virtual bool Aging() const = 0;                // cells age and die
+  // The text of a field, read when the model needs it.
+  virtual std::string Text(std::string ModelSettings::*field) const = 0;
+  // The state of a box, read when the model needs it.
+  virtual bool Box(bool ModelSettings::*box) const = 0;
 };
 
 // Fixed inputs, for the batch runner, tests and benchmarks.
@@ -25,11 +24,8 @@ struct FixedInputs final : ModelInputs, ModelSettings {
   FixedInputs() = default;
   explicit FixedInputs(ModelSettings settings) : ModelSettings(std::move(settings)) {}
 
-  std::string ProbabText() const override { return probab; }
-  std::string StatProbText() const override { return statProb; }
-  std::string DeathText() const override { return death; }
-  bool RandomCells() const override { return randomCells; }
-  bool Aging() const override { return aging; }
+  std::string Text(std::string ModelSettings::*field) const override { return this->*field; }
+  bool Box(bool ModelSettings::*box) const override { return this->*box; }
 };
 
 }  // namespace vellamir

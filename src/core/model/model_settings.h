@@ -1,11 +1,12 @@
-// The five inputs of a run, as the user gives them: the texts of the three
-// integer fields and the two boxes, with the window's defaults. The window
-// starts with these texts, the batch runner's options default to them, and
-// experiments vary them. A new input is a new member here (and a place to
-// read it in ModelInputs, a control in the form and an option in the batch
-// runner's table).
+// The inputs of a run, as the user gives them: the texts of the three
+// integer fields and the two boxes, with the window's defaults, and a table
+// of them that every front end walks (the form's controls, the batch
+// runner's options and --vary, the CSV columns, the JSON, the batch command
+// the window copies). A new input is a member and a row here, a control in
+// the form's layout table, and the rule of the model that reads it.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace vellamir {
@@ -19,5 +20,25 @@ struct ModelSettings {
 
   friend bool operator==(const ModelSettings&, const ModelSettings&) = default;
 };
+
+struct SettingField {
+  const char* name;    // --NAME and --vary NAME=...; also the JSON key with '-' as '_'
+  const char* column;  // the CSV column
+  const char* help;    // for --help
+  // A field text, or else a box (on/off in CSV and --vary, a bare option).
+  std::string ModelSettings::*text = nullptr;
+  bool ModelSettings::*box = nullptr;
+
+  bool IsBox() const { return box != nullptr; }
+  // The setting's value as CSV and --vary write it: the text, or on/off.
+  std::string ValueIn(const ModelSettings& settings) const;
+  // Sets the value from such a text (a box from "on" or "off").
+  void Set(ModelSettings& settings, const std::string& value) const;
+  std::string JsonKey() const;
+};
+
+std::span<const SettingField> SettingFields();
+// The field of that name, or nullptr.
+const SettingField* FindSettingField(const std::string& name);
 
 }  // namespace vellamir

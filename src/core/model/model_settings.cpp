@@ -1,8 +1,8 @@
-#include "batch/setting_fields.h"
+#include "core/model/model_settings.h"
 
 #include <algorithm>
 
-namespace vellamir::batch {
+namespace vellamir {
 
 namespace {
 
@@ -45,4 +45,4 @@ const SettingField* FindSettingField(const std::string& name) {
   return nullptr;
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir
