@@ -62,7 +62,7 @@ void TForm1::CreateControls(QWidget* content) {
   Chart1->setGeometry(416, 112, 369, 320);
   chartReport_ = std::make_unique<ChartReport>(*Chart1);
 
-  for (const ControlRow& row : FormControls()) CreateControl(content, row);
+  for (const ControlRow& row : FormControls()) controls_.push_back(CreateControl(content, row));
   const auto find = [content]<typename Control>(Control*& member, const char* name) {
     member = content->findChild<Control*>(QString::fromLatin1(name));
   };
@@ -238,16 +238,20 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+// The set-up reads the growth probability once per site: the controls are
+// found by their row, not searched by name.
 std::string TForm1::Text(std::string ModelSettings::*field) const {
-  for (const ControlRow& row : FormControls()) {
-    if (row.setting == field) return qobject_cast<QLineEdit*>(Control(row.name))->text().toStdString();
+  const auto rows = FormControls();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].setting == field) return static_cast<const QLineEdit*>(controls_[i])->text().toStdString();
   }
   return {};
 }
 
 bool TForm1::Box(bool ModelSettings::*box) const {
-  for (const ControlRow& row : FormControls()) {
-    if (row.box == box) return qobject_cast<QCheckBox*>(Control(row.name))->isChecked();
+  const auto rows = FormControls();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].box == box) return static_cast<const QCheckBox*>(controls_[i])->isChecked();
   }
   return false;
 }

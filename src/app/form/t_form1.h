@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/count_history.h"
 #include "app/form/t_image.h"
@@ -119,6 +120,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   bool reportOpen_ = false;
   TextFit textFit_;
   std::unique_ptr<ChartReport> chartReport_;
+  std::vector<QWidget*> controls_;  // those of the layout table, in its order
 };
 
 }  // namespace vellamir::app
