@@ -92,6 +92,23 @@ inline void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class OutputFailure : public ::testing::TestWithParam<Case> {};
 
+// Runs a case and checks its exit status, message and what it left.
+inline void ExpectTheCase(const Case& c) {
+  const Workspace workspace;
+  const Workspace::Outcome outcome = workspace.Run(c.command);
+  EXPECT_EQ(outcome.status, c.status) << outcome.err;
+  if (c.message.empty()) {
+    EXPECT_EQ(outcome.err, "");
+  } else {
+    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+  }
+  EXPECT_EQ(workspace.Entries(), c.leftBehind);
+  struct stat node {};
+  ASSERT_EQ(::stat(workspace.Full().c_str(), &node), 0) << "the full node is gone";
+  EXPECT_TRUE(S_ISCHR(node.st_mode));
+  c.check(workspace);
+}
+
 inline const std::string kStdoutFull = "cannot write standard output: No space left on device";
 inline const std::string kStdoutClosed = "cannot write standard output: Bad file descriptor";
 inline const std::string kExperiment = " --seed 1 --runs 6 --steps 60 --vary probab=40,80";

@@ -9,22 +9,7 @@
 namespace vellamir::batch {
 namespace {
 
-TEST_P(OutputFailure, ExitStatusMessageAndWhatIsLeft) {
-  const Workspace workspace;
-  const Case& c = GetParam();
-  const Workspace::Outcome outcome = workspace.Run(c.command);
-  EXPECT_EQ(outcome.status, c.status) << outcome.err;
-  if (c.message.empty()) {
-    EXPECT_EQ(outcome.err, "");
-  } else {
-    EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
-  }
-  EXPECT_EQ(workspace.Entries(), c.leftBehind);
-  struct stat node {};
-  ASSERT_EQ(::stat(workspace.Full().c_str(), &node), 0) << "the full node is gone";
-  EXPECT_TRUE(S_ISCHR(node.st_mode));
-  c.check(workspace);
-}
+TEST_P(OutputFailure, ExitStatusMessageAndWhatIsLeft) { ExpectTheCase(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, OutputFailure,
