@@ -42,6 +42,7 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
   // The picture is only needed for a snapshot, and then only after the last
   // step: painting is switched on at the end, which repaints every site.
   model.SetPainting(false);
+  model.SetKeepingNeighbourCounts(false);
   report.WriteHeader();
   model.CreateCells();
   for (std::uint64_t step = 0; step < options.steps; ++step) {

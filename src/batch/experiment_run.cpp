@@ -82,6 +82,7 @@ std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, st
   SplitMixSeedSource seeds(seed);
   GrowthModel model(lattice, inputs, report, seeds);
   model.SetPainting(false);
+  model.SetKeepingNeighbourCounts(false);
   model.CreateCells();
   for (std::uint64_t step = 0; step < steps; ++step) model.RunTimeStep();
   return std::move(report.counts);

@@ -8,6 +8,9 @@
 namespace vellamir {
 namespace {
 
+// Where a cell stands: its pixel centre.
+std::pair<std::int32_t, std::int32_t> Place(const TCell& c) { return {c.PositionX(), c.PositionY()}; }
+
 using testing::FixedSeeds;
 using testing::ModelRig;
 
@@ -26,7 +29,7 @@ TEST(Lattice, DistancesAreMeasuredInPixelsToTheCentre) {
   const GrowthModel& m = rig.model;
   EXPECT_EQ(m.Centre().PositionX(), 202);
   EXPECT_EQ(m.Centre().PositionY(), 202);
-  EXPECT_EQ(&m.Centre(), &m.Cells(50, 50));
+  EXPECT_EQ(Place(m.Centre()), Place(m.Cells(50, 50)));
   EXPECT_EQ(m.Cells(50, 50).Distance, 0);
   EXPECT_EQ(m.Cells(0, 0).Distance, 283);
   EXPECT_EQ(m.Cells(100, 100).Distance, 283);
@@ -53,7 +56,7 @@ TEST(Lattice, CentreOfSmallAndEvenLattices) {
   for (const auto& [size, x, y] : std::vector<std::tuple<LatticeSize, int, int>>{
            {{1, 1}, 0, 0}, {{2, 3}, 1, 2}, {{4, 5}, 2, 2}, {{100, 7}, 50, 4}}) {
     ModelRig rig({}, size);
-    EXPECT_EQ(&rig.model.Centre(), &rig.model.Cells(x, y));
+    EXPECT_EQ(Place(rig.model.Centre()), Place(rig.model.Cells(x, y)));
     EXPECT_EQ(rig.model.Centre().State(), 1);
   }
 }
@@ -90,7 +93,7 @@ TEST(Setup, RandomSeedsAreStateOneAndPaintedBlack) {
     for (int y = 0; y < 101; ++y) {
       for (int x = 0; x < 101; ++x) {
         const TCell& c = m.Cells(x, y);
-        if (c.State() == 0 || &c == &m.Centre()) continue;
+        if (c.State() == 0 || Place(c) == Place(m.Centre())) continue;
         EXPECT_EQ(c.State(), 1);
         EXPECT_EQ(m.Raster().Pixel(4 * x + 1, 4 * y + 1), kBlack);
       }

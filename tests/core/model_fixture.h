@@ -70,7 +70,7 @@ struct ModelRig {
 
   void ClearStates() {
     for (int y = 0; y < model.RowCount(); ++y) {
-      for (int x = 0; x < model.ColCount(); ++x) model.Cells(x, y).SetState(0);
+      for (int x = 0; x < model.ColCount(); ++x) model.SetCellState(x, y, 0);
     }
   }
 

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "core/runtime/random_generator.h"
-#include "numeric/round_half_even.h"
 #include "core/runtime/seed_source.h"
 #include "core/runtime/wrapping.h"
 #include "extended_values.h"
 #include "model_fixture.h"
+#include "numeric/round_half_even.h"
 
 namespace vellamir {
 namespace {

@@ -76,7 +76,7 @@ TEST(TimeStep, NewCellsChooseTheirStateByDistance) {
 // is tested once per step. The fixed seed makes every draw 0.9.
 struct SingleSiteRig {
   explicit SingleSiteRig(FixedInputs inputs) : rig(std::move(inputs), {2, 1}, SeedForFirstDraw(0xE6666666U)) {}
-  TCell& site() { return rig.model.Cells(0, 0); }
+  TCell site() const { return rig.model.Cells(0, 0); }
   ModelRig rig;
 };
 
@@ -178,7 +178,7 @@ TEST(Segregation, FourAndFourKeepsTheStateAndFiveWins) {
   // Probab 0: nothing grows, so only segregation acts on the states placed.
   ModelRig rig(Inputs("0"), {9, 9});
   rig.ClearStates();
-  const auto place = [&](int x, int y, int state) { rig.model.Cells(x, y).SetState(state); };
+  const auto place = [&](int x, int y, int state) { rig.model.SetCellState(x, y, state); };
   place(2, 2, 1);  // 4 state-2 and 4 state-1 neighbours: keeps state 1
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 1}, {1, 2}}) place(x, y, 2);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{3, 2}, {1, 3}, {2, 3}, {3, 3}}) place(x, y, 1);
@@ -192,7 +192,7 @@ TEST(Segregation, UpdatesInPlaceInScanOrder) {
   // state, so it turns 2 as well; a pass over the old states would keep it 1.
   ModelRig rig(Inputs("0"), {12, 12});
   rig.ClearStates();
-  const auto place = [&](int x, int y, int state) { rig.model.Cells(x, y).SetState(state); };
+  const auto place = [&](int x, int y, int state) { rig.model.SetCellState(x, y, state); };
   place(5, 5, 1);
   place(6, 5, 1);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{4, 4}, {4, 5}, {4, 6}, {6, 4}, {6, 6}, {7, 4}, {7, 5}}) {
@@ -210,9 +210,9 @@ TEST(Segregation, UpdatesInPlaceInScanOrder) {
 TEST(Segregation, NeighbourhoodWrapsAroundTheTorus) {
   ModelRig rig(Inputs("0"), {6, 6});
   rig.ClearStates();
-  rig.model.Cells(0, 0).SetState(1);
+  rig.model.SetCellState(0, 0, 1);
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{5, 5}, {0, 5}, {1, 5}, {5, 0}, {5, 1}}) {
-    rig.model.Cells(x, y).SetState(2);
+    rig.model.SetCellState(x, y, 2);
   }
   rig.model.RunTimeStep();
   EXPECT_EQ(rig.model.Cells(0, 0).CountState2, 5);

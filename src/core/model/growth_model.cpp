@@ -1,7 +1,9 @@
 #include "core/model/growth_model.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "core/runtime/int_conversion.h"
@@ -31,9 +33,7 @@ GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, co
       centreY_(static_cast<std::int32_t>(RoundHalfEven(size.rows / 2.0))),
       canvas_(rasterWidth, rasterHeight) {
   if (size.cols < 1 || size.rows < 1) throw std::invalid_argument("the lattice needs at least one site per side");
-  flags_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), 0);
-  codes_.assign(flags_.size(), 0);
-  paintedGrey_.assign(flags_.size(), -1);
+  FindNearCentreRanges();
 }
 
 GrowthModel::GrowthModel(LatticeSize size, const ModelInputs& inputs, StepReport& report, SeedSource& seeds)
@@ -70,25 +70,90 @@ std::int32_t GrowthModel::ExtendedDistance(std::int32_t x1, std::int32_t y1, std
   return static_cast<std::int32_t>(RoundHalfEven(root));
 }
 
+void GrowthModel::FindNearCentreRanges() {
+  // Distance grows with |dx| on a row, so the sites below 100 pixels form
+  // one run of columns around the centre's (or none).
+  nearBegin_.assign(At(rows_), 0);
+  nearEnd_.assign(At(rows_), 0);
+  const std::int32_t cx = 4 * centreX_ + 2;
+  const std::int32_t cy = 4 * centreY_ + 2;
+  const auto near = [&](std::int32_t x, std::int32_t y) { return Distance(4 * x + 2, 4 * y + 2, cx, cy) < 100; };
+  const std::int32_t middle = std::clamp(centreX_, 0, cols_ - 1);
+  for (std::int32_t y = 0; y < rows_; ++y) {
+    if (!near(middle, y)) continue;
+    std::int32_t begin = middle;
+    while (begin > 0 && near(begin - 1, y)) --begin;
+    std::int32_t end = middle + 1;
+    while (end < cols_ && near(end, y)) ++end;
+    nearBegin_[At(y)] = begin;
+    nearEnd_[At(y)] = end;
+  }
+}
+
 void GrowthModel::SetPainting(bool on) {
   const bool wasOn = painting_;
   painting_ = on;
-  if (on && !wasOn) PaintAll();
+  if (on && !wasOn && !codes_.empty()) PaintAll();
+}
+
+void GrowthModel::SetKeepingNeighbourCounts(bool on) {
+  keepCounts_ = on;
+  if (on) {
+    neighbourCounts_.resize(codes_.size(), 0);
+  } else {
+    neighbourCounts_ = {};
+  }
+}
+
+std::int32_t GrowthModel::GreyOf(std::size_t i) const {
+  if (greysFromSetup_) return i == Index(centreX_, centreY_) ? 255 : 0;
+  return WrapMul(WrapSub(127, WrapMul(2, ages_[i])), StateOf(codes_[i]));
+}
+
+void GrowthModel::Paint(std::size_t i) {
+  const std::int32_t grey = GreyOf(i);
+  if (!painting_ || paintedGrey_[i] == static_cast<std::int16_t>(grey & 0xFF)) return;
+  const auto x = static_cast<std::int32_t>(i % At(cols_));
+  const auto y = static_cast<std::int32_t>(i / At(cols_));
+  TCell cell(4 * x + 2, 4 * y + 2, 2, 0);
+  cell.GrayLevel = grey;
+  cell.Draw(canvas_);
+  paintedGrey_[i] = static_cast<std::int16_t>(grey & 0xFF);
 }
 
 void GrowthModel::PaintAll() {
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    cells_[i].Draw(canvas_);
-    paintedGrey_[i] = static_cast<std::int16_t>(cells_[i].GrayLevel & 0xFF);
+  paintedGrey_.assign(codes_.size(), -1);
+  for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
+}
+
+TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
+  const std::size_t i = Index(x, y);
+  TCell cell(4 * x + 2, 4 * y + 2, 2, 0);
+  cell.SetState(StateOf(codes_[i]));
+  cell.Probability = ProbabilityOf(i);
+  cell.TimeStamp = timeStamps_[i];
+  cell.Age = ages_[i];
+  cell.GrayLevel = GreyOf(i);
+  if (!neighbourCounts_.empty()) {
+    cell.CountState1 = neighbourCounts_[i] & 0x0F;
+    cell.CountState2 = neighbourCounts_[i] >> 4;
   }
+  cell.Distance = Distance(cell.PositionX(), cell.PositionY(), 4 * centreX_ + 2, 4 * centreY_ + 2);
+  return cell;
 }
 
 void GrowthModel::CreateCells() {
-  cells_.clear();
-  cells_.reserve(flags_.size());
-  for (std::int32_t y = 0; y < rows_; ++y) {
-    for (std::int32_t x = 0; x < cols_; ++x) cells_.emplace_back(4 * x + 2, 4 * y + 2, 2, 0);
-  }
+  const std::size_t sites = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
+  codes_.assign(sites, 0);
+  flags_.assign(sites, 0);
+  probSignificands_.assign(sites, 0);
+  probExponents_.assign(sites, 0);
+  timeStamps_.assign(sites, 0);
+  ages_.assign(sites, 0);
+  rowSums_.assign(At(cols_), 0);
+  if (keepCounts_) neighbourCounts_.assign(sites, 0);
+  paintedGrey_.assign(sites, -1);
+  if (!painting_) paintedGrey_ = {};
   SetupLattice();
 }
 
@@ -99,50 +164,51 @@ void GrowthModel::SetupLattice() {
   PrevTotal = PrevState2 = PrevState1 = 0;
   seeds_.Restart();
   Reseed();
+  // Every site empty, with the extended p / 100 and no time stamp; Age and
+  // the neighbour counts stay as they were. Painted black.
   const Extended probability = Percent(percent);
-  const TCell& centre = Centre();
-  const std::int32_t centreX = centre.PositionX();
-  const std::int32_t centreY = centre.PositionY();
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    TCell& c = cells_[i];
-    SetSiteState(i, 0);
-    flags_[i] = 0;
-    c.Probability = probability;
-    c.GrayLevel = 0;
-    c.TimeStamp = 0;
-    Paint(i);
-    c.Distance = Distance(c.PositionX(), c.PositionY(), centreX, centreY);
+  std::fill(codes_.begin(), codes_.end(), 0);
+  std::fill(flags_.begin(), flags_.end(), 0);
+  std::fill(probSignificands_.begin(), probSignificands_.end(), probability.Significand());
+  std::fill(probExponents_.begin(), probExponents_.end(), probability.SignExponent());
+  std::fill(timeStamps_.begin(), timeStamps_.end(), 0);
+  greysFromSetup_ = true;
+  if (painting_) {
+    if (paintedGrey_.empty()) paintedGrey_.assign(codes_.size(), -1);
+    for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
   }
 
   if (randomCells) {
+    // Painted black like empty sites (their grey is 0) until the first step.
     for (int seed = 0; seed < 21; ++seed) {
       const auto x = static_cast<std::int32_t>(random_.NextInt(static_cast<std::uint32_t>(cols_)));
       const auto y = static_cast<std::int32_t>(random_.NextInt(static_cast<std::uint32_t>(rows_)));
-      SetSiteState(Index(x, y), 1);
-      Paint(Index(x, y));
+      codes_[Index(x, y)] = CodeOf(1);
     }
   }
 
-  const std::size_t centreIndex = Index(centreX_, centreY_);
-  SetSiteState(centreIndex, 1);
-  cells_[centreIndex].GrayLevel = 255 * cells_[centreIndex].State();
-  Paint(centreIndex);
+  const std::size_t centre = Index(centreX_, centreY_);
+  codes_[centre] = CodeOf(1);
+  if (painting_) Paint(centre);
 
   report_.RestartChart();
 }
 
 GrowthModel::StepValues GrowthModel::ReadStepValues() const {
   // Read in the order the step uses them, so that the first bad field is
-  // the one reported.
+  // the one reported. The set-up keeps the extended quotient p / 100 in each
+  // site; the step rounds the same quotient to a double. For p = 60 the two
+  // differ, so a site fresh from the set-up fails its first attempt without
+  // a time stamp, while one whose probability ageing restored from the
+  // double does stamp it: the rules depend on that difference.
   StepValues values;
   const std::int32_t probab = StrToInt(inputs_.Text(&ModelSettings::probab));
   values.pInit = PercentAsDouble(probab);
   values.pState = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::statProb)));
   values.death = StrToInt(inputs_.Text(&ModelSettings::death));
-  values.pReset = values.pInit;
   values.pInitExtended = Extended::FromDouble(values.pInit);
   values.pStateExtended = Extended::FromDouble(values.pState);
-  values.pResetExtended = values.pInitExtended;
+  values.pResetExtended = values.pInitExtended;  // pReset is probab read again: the same double
   values.aging = inputs_.Box(&ModelSettings::aging);
   return values;
 }
@@ -150,129 +216,195 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
 bool GrowthModel::RunTimeStep() {
   const StepValues values = ReadStepValues();
   Reseed();
-  ReadCodesFromCells();
-  for (std::int32_t y = 0; y < rows_; ++y) MarkRow(y);
-  const StepCounts counts = AgeGrowAndCount(values);
-  SegregateAndPaint();
+  MarkNeighbourhoods();
+  // Ageing touches only the site at hand and draws no random number, and
+  // growth reads the flags fixed before it: ageing every site before any
+  // growth decision gives what ageing each site right before its own does.
+  if (values.aging) ApplyAgeing(values);
+  for (std::int32_t y = 0; y < rows_; ++y) GrowRow(y, values);
+  const StepCounts counts = CountStates();
+  if (keepCounts_) {
+    SegregateRows<true>();
+  } else {
+    SegregateRows<false>();
+  }
+  greysFromSetup_ = false;
+  if (painting_) {
+    for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
+  }
   timeStep_ = WrapAdd(timeStep_, 1);
   ShowStatistics(counts);
   return timeStep_ == kRunLength;
 }
 
-void GrowthModel::ReadCodesFromCells() {
-  // The cells are the record; a caller may have set states directly.
-  if (!codesStale_) return;
-  codesStale_ = false;
-  for (std::size_t i = 0; i < cells_.size(); ++i) codes_[i] = CodeOf(cells_[i].State());
+int GrowthModel::NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
+  const std::int32_t left = x == 0 ? cols_ - 1 : x - 1;
+  const std::int32_t right = x == cols_ - 1 ? 0 : x + 1;
+  const std::int32_t up = y == 0 ? rows_ - 1 : y - 1;
+  const std::int32_t down = y == rows_ - 1 ? 0 : y + 1;
+  return codes_[Index(left, up)] + codes_[Index(x, up)] + codes_[Index(right, up)] + codes_[Index(left, y)] +
+         codes_[Index(right, y)] + codes_[Index(left, down)] + codes_[Index(x, down)] + codes_[Index(right, down)];
 }
 
-void GrowthModel::MarkRow(std::int32_t y) {
-  // The edge sites wrap around; the interior needs no wrapping, and its loop
-  // is written so that the compiler can mark many sites at once.
-  MarkNeighbourhood(0, y);
-  if (cols_ == 1) return;
-  const auto [above, line, below] = RowsAround(y);
-  std::int32_t* __restrict flags = &flags_[Index(0, y)];
-  const std::size_t end = At(cols_) - 1;
-  for (std::size_t x = 1; x < end; ++x) {
-    const unsigned occupied =
-        above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] | below[x - 1] | below[x] | below[x + 1];
-    flags[x] = occupied != 0 ? 1 : 0;
-  }
-  MarkNeighbourhood(cols_ - 1, y);
-}
-
-void GrowthModel::MarkNeighbourhood(std::int32_t x, std::int32_t y) {
+void GrowthModel::MarkSite(std::int32_t x, std::int32_t y) {
   // A site is marked when at least one of its eight neighbours is occupied.
   flags_[Index(x, y)] = NeighbourCodeSum(x, y) != 0 ? 1 : 0;
 }
 
-void GrowthModel::ApplyAgeing(std::size_t index, const StepValues& values) {
-  TCell& c = cells_[index];
-  c.Age = WrapSub(timeStep_, c.TimeStamp);
-  if (c.Age > values.death) {
-    // Empty sites too: one whose time stamp lies far back gets its growth
-    // probability restored, undoing the decay of long waiting.
-    c.Age = 0;
-    SetSiteState(index, 0);
-    c.Probability = values.pResetExtended;
+void GrowthModel::MarkNeighbourhoods() {
+  // Every flag is written: the pass needs no clearing before it. The edge
+  // columns wrap around; the interior of a row is written so that the
+  // compiler marks many sites at once.
+  for (std::int32_t y = 0; y < rows_; ++y) {
+    MarkSite(0, y);
+    if (cols_ == 1) continue;
+    const std::uint8_t* above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
+    const std::uint8_t* line = &codes_[Index(0, y)];
+    const std::uint8_t* below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
+    std::uint8_t* __restrict flags = &flags_[Index(0, y)];
+    const std::size_t end = At(cols_) - 1;
+    for (std::size_t x = 1; x < end; ++x) {
+      const unsigned occupied =
+          above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] | below[x - 1] | below[x] | below[x + 1];
+      flags[x] = occupied != 0 ? 1 : 0;
+    }
+    MarkSite(cols_ - 1, y);
   }
 }
 
-void GrowthModel::TryGrowth(std::size_t index, const StepValues& values) {
-  TCell& c = cells_[index];
-  if (random_.NextReal() < c.Probability) {
-    c.TimeStamp = timeStep_;
-    c.Age = 0;
+void GrowthModel::ApplyAgeing(const StepValues& values) {
+  // Over dense arrays, without branches: Age := TimeStep - TimeStamp; older
+  // than the death age, the site dies (empty sites too: one whose time
+  // stamp lies far back gets its growth probability restored, undoing the
+  // decay of long waiting).
+  const std::size_t sites = codes_.size();
+  const std::int32_t now = timeStep_;
+  const std::int32_t death = values.death;
+  const std::uint64_t resetSignificand = values.pResetExtended.Significand();
+  const std::uint16_t resetExponent = values.pResetExtended.SignExponent();
+  const std::int32_t* __restrict stamps = timeStamps_.data();
+  std::int32_t* __restrict ages = ages_.data();
+  std::uint8_t* __restrict codes = codes_.data();
+  std::uint64_t* __restrict significands = probSignificands_.data();
+  std::uint16_t* __restrict exponents = probExponents_.data();
+  for (std::size_t i = 0; i < sites; ++i) {
+    const std::int32_t age = WrapSub(now, stamps[i]);
+    const bool dies = age > death;
+    ages[i] = dies ? 0 : age;
+    codes[i] = dies ? std::uint8_t{0} : codes[i];
+    significands[i] = dies ? resetSignificand : significands[i];
+    exponents[i] = dies ? resetExponent : exponents[i];
+  }
+}
+
+void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
+  // The candidates are the marked empty sites: found eight at a time from
+  // the flag and code bytes, then tried in scan order. Every flag is back to
+  // 0 afterwards, as between steps.
+  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+  const std::size_t first = Index(0, y);
+  const std::size_t end = first + At(cols_);
+  std::size_t i = first;
+  for (; i + 8 <= end; i += 8) {
+    std::uint64_t flags = 0;
+    std::uint64_t codes = 0;
+    std::memcpy(&flags, &flags_[i], 8);
+    std::memcpy(&codes, &codes_[i], 8);
+    // A code is 0, 1 or 16: its bit 0 or bit 4 tells occupied.
+    const std::uint64_t occupied = (codes | (codes >> 4)) & kLowBits;
+    std::uint64_t candidates = flags & ~occupied & kLowBits;
+    if (flags != 0) std::memset(&flags_[i], 0, 8);
+    while (candidates != 0) {
+      // The lowest address first, whatever the byte order.
+      std::size_t offset = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        offset = static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
+        candidates &= candidates - 1;
+      } else {
+        const int lead = std::countl_zero(candidates);
+        offset = static_cast<std::size_t>(lead) / 8;
+        candidates &= ~(std::uint64_t{1} << (63 - lead));
+      }
+      TryGrowth(i + offset, static_cast<std::int32_t>(i + offset - first), y, values);
+    }
+  }
+  for (; i < end; ++i) {
+    if (flags_[i] == 1 && codes_[i] == 0) TryGrowth(i, static_cast<std::int32_t>(i - first), y, values);
+    flags_[i] = 0;
+  }
+}
+
+void GrowthModel::TryGrowth(std::size_t i, std::int32_t x, std::int32_t y, const StepValues& values) {
+  const Extended probability = ProbabilityOf(i);
+  if (random_.NextReal() < probability) {
+    timeStamps_[i] = timeStep_;
+    ages_[i] = 0;
     const bool above = random_.NextReal() > values.pStateExtended;
     // Near the centre a new cell takes state 1 with probability pState, from
     // 100 pixels outward state 2.
-    if (c.Distance < 100) {
-      SetSiteState(index, above ? 2 : 1);
-    } else {
-      SetSiteState(index, above ? 1 : 2);
-    }
+    const std::int32_t state = NearCentre(x, y) ? (above ? 2 : 1) : (above ? 1 : 2);
+    codes_[i] = CodeOf(state);
   } else {
-    if (c.Probability == values.pInitExtended) c.TimeStamp = timeStep_;
-    c.Probability = c.Probability * c.Probability;
+    if (probability == values.pInitExtended) timeStamps_[i] = timeStep_;
+    SetProbability(i, probability * probability);
   }
 }
 
-StepCounts GrowthModel::AgeGrowAndCount(const StepValues& values) {
-  // The ageing pass and the growth pass in one sweep. Both touch only the
-  // site at hand, ageing draws no random number and the growth pass reads
-  // the flags fixed before ageing, so ageing site i right before its growth
-  // decision gives exactly what two whole passes would.
-  StepCounts counts;
-  const std::size_t sites = cells_.size();
-  for (std::size_t i = 0; i < sites; ++i) {
-    if (values.aging) ApplyAgeing(i, values);
-    if (flags_[i] == 1 && codes_[i] == 0) TryGrowth(i, values);
-    const std::uint8_t code = codes_[i];  // 1 for state 1, 16 for state 2
-    counts.state1 += code & 0x01;
-    counts.state2 += code >> 4;
+StepCounts GrowthModel::CountStates() const {
+  // Integer sums: any order gives the same counts.
+  std::uint32_t state1 = 0;
+  std::uint32_t state2 = 0;
+  for (const std::uint8_t code : codes_) {
+    state1 += code & 0x01U;
+    state2 += code >> 4;
   }
+  StepCounts counts;
+  counts.state1 = static_cast<std::int32_t>(state1);
+  counts.state2 = static_cast<std::int32_t>(state2);
   counts.total = counts.state1 + counts.state2;
-  std::fill(flags_.begin(), flags_.end(), 0);  // every flag is 0 between steps
   return counts;
 }
 
-void GrowthModel::CountNeighbours(TCell& c, const NeighbourRows& rows, std::size_t left, std::size_t x,
-                                  std::size_t right) {
-  const int sum = rows.CodeSum(left, x, right);
-  c.CountState1 += sum & 0x0F;
-  c.CountState2 += sum >> 4;
-}
-
-void GrowthModel::SegregateSite(std::size_t index, const NeighbourRows& rows, std::size_t left, std::size_t x,
-                                std::size_t right) {
-  TCell& c = cells_[index];
-  c.CountState2 = 0;
-  c.CountState1 = 0;
-  CountNeighbours(c, rows, left, x, right);
-  if (c.State() > 0) {
-    if (c.CountState2 > 4) {
-      SetSiteState(index, 2);
-    } else if (c.CountState1 > 4) {
-      SetSiteState(index, 1);
-    }
+template <bool kKeepCounts>
+void GrowthModel::SegregateSite(std::size_t i, int sum) {
+  // An occupied site with more than four neighbours in state 2 takes state
+  // 2, else with more than four in state 1 state 1.
+  if (kKeepCounts) neighbourCounts_[i] = static_cast<std::uint8_t>(sum);
+  if (codes_[i] == 0) return;
+  if ((sum >> 4) > 4) {
+    codes_[i] = CodeOf(2);
+  } else if ((sum & 0x0F) > 4) {
+    codes_[i] = CodeOf(1);
   }
-  c.GrayLevel = WrapMul(WrapSub(127, WrapMul(2, c.Age)), c.State());
-  Paint(index);
 }
 
-void GrowthModel::SegregateAndPaint() {
+template <bool kKeepCounts>
+void GrowthModel::SegregateRows() {
   // In place and in scan order: a site sees the new states of the
-  // neighbours already visited in this pass, as the codes change with them.
-  // The first and last sites of a row wrap around; the others need not.
+  // neighbours already visited in this pass. On a lattice of at least 3 x 3
+  // the rows above and below stay as they are while a row is done, and so
+  // does the right neighbour: their sums are taken for the whole row at
+  // once, and only the left neighbour, just decided, is added site by site.
+  if (cols_ < 3 || rows_ < 3) {
+    for (std::int32_t y = 0; y < rows_; ++y) {
+      for (std::int32_t x = 0; x < cols_; ++x) SegregateSite<kKeepCounts>(Index(x, y), NeighbourCodeSum(x, y));
+    }
+    return;
+  }
   const std::size_t last = At(cols_) - 1;
   for (std::int32_t y = 0; y < rows_; ++y) {
-    const NeighbourRows rows = RowsAround(y);
+    const std::uint8_t* above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
+    const std::uint8_t* below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
+    std::uint8_t* line = &codes_[Index(0, y)];
+    std::uint8_t* __restrict sums = rowSums_.data();
+    for (std::size_t x = 1; x < last; ++x) {
+      sums[x] = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
+                                          below[x + 1] + line[x + 1]);
+    }
     const std::size_t first = Index(0, y);
-    SegregateSite(first, rows, last, 0, last == 0 ? 0 : 1);
-    if (last == 0) continue;
-    for (std::size_t x = 1; x < last; ++x) SegregateSite(first + x, rows, x - 1, x, x + 1);
-    SegregateSite(first + last, rows, last - 1, last, 0);
+    SegregateSite<kKeepCounts>(first, NeighbourCodeSum(0, y));
+    for (std::size_t x = 1; x < last; ++x) SegregateSite<kKeepCounts>(first + x, sums[x] + line[x - 1]);
+    SegregateSite<kKeepCounts>(first + last, NeighbourCodeSum(static_cast<std::int32_t>(last), y));
   }
 }
 

@@ -57,14 +57,12 @@ class alignas(64) GrowthModel {
 
   // Creates every cell and runs the first set-up.
   void CreateCells();
-
   // Starts a new run: empties every site, gives each the growth probability
   // of the probab field, plants the centre seed (and 21 random ones when
   // asked), paints the lattice and restarts the chart. The probab text is
   // checked first: when it does not convert, EConvertError is thrown and
   // nothing has changed. TimeStep is left alone.
   void SetupLattice();
-
   // One time step: marking, ageing, growth and counting, segregation with
   // painting, TimeStep + 1, and the report. All three field texts are checked
   // first: when one does not convert, EConvertError is thrown and nothing has
@@ -76,6 +74,10 @@ class alignas(64) GrowthModel {
   // every site, which gives the very picture the skipped paints would have.
   void SetPainting(bool on);
   bool Painting() const { return painting_; }
+  // Whether the segregation pass keeps each site's neighbour counts for
+  // Cells() (on by default); the batch runner, which never reads them,
+  // turns it off.
+  void SetKeepingNeighbourCounts(bool on);
 
   std::int32_t ColCount() const { return cols_; }
   std::int32_t RowCount() const { return rows_; }
@@ -83,15 +85,16 @@ class alignas(64) GrowthModel {
   void SetTimeStep(std::int32_t value) { timeStep_ = value; }
   StepCounts PreviousCounts() const { return {PrevTotal, PrevState2, PrevState1}; }
 
-  // Write access to a cell, for tests and tools that place states by hand.
-  TCell& Cells(std::int32_t x, std::int32_t y) {
-    codesStale_ = true;
-    return cells_[Index(x, y)];
-  }
-  const TCell& Cells(std::int32_t x, std::int32_t y) const { return cells_[Index(x, y)]; }
+  // A site's whole record, under the cell's names, made from the arrays the
+  // model keeps: its grey level and distance are computed, its neighbour
+  // counts are those of the last segregation pass (0 while they are not
+  // kept).
+  TCell Cells(std::int32_t x, std::int32_t y) const;
+  TCell Centre() const { return Cells(centreX_, centreY_); }
+  // Places a state by hand (tests and tools); nothing else of the site
+  // changes, as with TCell::SetState.
+  void SetCellState(std::int32_t x, std::int32_t y, std::int32_t state) { codes_[Index(x, y)] = CodeOf(state); }
   std::int32_t NeighbourFlags(std::int32_t x, std::int32_t y) const { return flags_[Index(x, y)]; }
-  const TCell& Centre() const { return Cells(centreX_, centreY_); }
-
   const RasterCanvas& Raster() const { return canvas_; }
   RandomGenerator& Generator() { return random_; }
 
@@ -99,8 +102,7 @@ class alignas(64) GrowthModel {
   struct StepValues {
     double pInit = 0.0;
     double pState = 0.0;
-    double pReset = 0.0;
-    // The same doubles widened once, for the comparisons and the reset.
+    // The doubles widened once, for the comparisons and the reset.
     Extended pInitExtended;
     Extended pStateExtended;
     Extended pResetExtended;
@@ -111,86 +113,79 @@ class alignas(64) GrowthModel {
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(x);
   }
-  void Reseed() { random_.SetSeed(seeds_.NextSeed()); }
-  // Paints a cell unless the raster already shows its grey: squares never
-  // overlap and nothing else paints the raster, so the picture is the same.
-  void Paint(std::size_t index) {
-    const TCell& cell = cells_[index];
-    const auto grey = static_cast<std::int16_t>(cell.GrayLevel & 0xFF);
-    if (painting_ && paintedGrey_[index] != grey) {
-      cell.Draw(canvas_);
-      paintedGrey_[index] = grey;
-    }
-  }
-  void PaintAll();
-  StepValues ReadStepValues() const;
-
-  // Each site's state as a neighbour code: 1 for state 1, 16 for state 2, so
-  // that one sum over a neighbourhood yields both counts. Kept beside the
-  // cells because the passes read eight or nine neighbours per site, and
-  // these bytes stay in the fastest cache where the cells do not.
-  static std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
-  void SetSiteState(std::size_t index, std::int32_t state) {
-    cells_[index].SetState(state);
-    codes_[index] = CodeOf(state);
-  }
-  void ReadCodesFromCells();
-  // The codes of a row and of the rows above and below it, wrapping around.
-  struct NeighbourRows {
-    const std::uint8_t* above;
-    const std::uint8_t* line;
-    const std::uint8_t* below;
-    // The sum of the codes of the eight neighbours of column x; left and
-    // right are x's neighbour columns.
-    int CodeSum(std::size_t left, std::size_t x, std::size_t right) const {
-      return above[left] + above[x] + above[right] + line[left] + line[right] + below[left] + below[x] + below[right];
-    }
-  };
-  NeighbourRows RowsAround(std::int32_t y) const {
-    return {&codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)], &codes_[Index(0, y)],
-            &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)]};
-  }
-  // The sum of the codes of the eight neighbours of (x, y), wrapping around
-  // the torus.
-  int NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
-    return RowsAround(y).CodeSum(At(x == 0 ? cols_ - 1 : x - 1), At(x), At(x == cols_ - 1 ? 0 : x + 1));
-  }
   static std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
+  void Reseed() { random_.SetSeed(seeds_.NextSeed()); }
 
-  void MarkNeighbourhood(std::int32_t x, std::int32_t y);
-  void MarkRow(std::int32_t y);
-  void ApplyAgeing(std::size_t index, const StepValues& values);
-  void TryGrowth(std::size_t index, const StepValues& values);
-  StepCounts AgeGrowAndCount(const StepValues& values);
-  // Adds the state-1 and state-2 neighbours of column x of `rows` to the
-  // cell's counters; left and right are x's neighbour columns.
-  static void CountNeighbours(TCell& c, const NeighbourRows& rows, std::size_t left, std::size_t x, std::size_t right);
-  void SegregateSite(std::size_t index, const NeighbourRows& rows, std::size_t left, std::size_t x, std::size_t right);
-  void SegregateAndPaint();
+  // A site's state as a code: 1 for state 1, 16 for state 2, so that one sum
+  // over a neighbourhood yields both counts (state-1 count + 16 x state-2
+  // count, at most 8 x 16 = 128, a byte).
+  static std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
+  static std::int32_t StateOf(std::uint8_t code) { return code == 1 ? 1 : code == 16 ? 2 : 0; }
+
+  Extended ProbabilityOf(std::size_t i) const { return Extended::FromBits(probExponents_[i], probSignificands_[i]); }
+  void SetProbability(std::size_t i, Extended p) {
+    probExponents_[i] = p.SignExponent();
+    probSignificands_[i] = p.Significand();
+  }
+  // The grey level a site shows: 255 x state as the set-up paints (0, and
+  // 255 for the centre seed) until the first step repaints every site with
+  // (127 - 2 x Age) x State.
+  std::int32_t GreyOf(std::size_t i) const;
+  bool NearCentre(std::int32_t x, std::int32_t y) const { return x >= nearBegin_[At(y)] && x < nearEnd_[At(y)]; }
+  void FindNearCentreRanges();
+
+  // Paints a site unless the raster already shows its grey: squares never
+  // overlap and nothing else paints the raster, so the picture is the same.
+  void Paint(std::size_t i);
+  void PaintAll();
+
+  StepValues ReadStepValues() const;
+  void MarkNeighbourhoods();
+  void MarkSite(std::int32_t x, std::int32_t y);
+  void ApplyAgeing(const StepValues& values);
+  void GrowRow(std::int32_t y, const StepValues& values);
+  void TryGrowth(std::size_t i, std::int32_t x, std::int32_t y, const StepValues& values);
+  StepCounts CountStates() const;
+  // The codes of the eight neighbours of (x, y), summed as they stand now.
+  int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
+  template <bool kKeepCounts>
+  void SegregateRows();
+  template <bool kKeepCounts>
+  void SegregateSite(std::size_t i, int sum);
   void ShowStatistics(const StepCounts& counts);
 
   const ModelInputs& inputs_;
   StepReport& report_;
   SeedSource& seeds_;
-  RandomGenerator random_;
-
   std::int32_t cols_;
   std::int32_t rows_;
   std::int32_t centreX_;
   std::int32_t centreY_;
-
-  std::vector<TCell> cells_;  // site (x, y) at y * cols + x
-  std::vector<std::int32_t> flags_;
-  std::vector<std::uint8_t> codes_;
-  bool codesStale_ = false;
-  std::vector<std::int16_t> paintedGrey_;  // -1: not painted yet
-  RasterCanvas canvas_;
-  bool painting_ = true;
-
   std::int32_t timeStep_ = 0;
   std::int32_t PrevTotal = 0;
   std::int32_t PrevState2 = 0;
   std::int32_t PrevState1 = 0;
+  RandomGenerator random_;
+  bool painting_ = true;
+  bool keepCounts_ = true;
+  bool greysFromSetup_ = true;
+
+  // The sites, by field, each array in scan order (rows outer, columns
+  // inner), so that each pass streams only what it reads.
+  std::vector<std::uint8_t> codes_;              // the state, as a code
+  std::vector<std::uint8_t> flags_;              // an occupied neighbour, during a step
+  std::vector<std::uint64_t> probSignificands_;  // the growth probability,
+  std::vector<std::uint16_t> probExponents_;     // as the extended format's two parts
+  std::vector<std::int32_t> timeStamps_;
+  std::vector<std::int32_t> ages_;
+  std::vector<std::uint8_t> neighbourCounts_;  // the last segregation's code sums, when kept
+  std::vector<std::int16_t> paintedGrey_;      // what the raster shows, while painting
+  std::vector<std::uint8_t> rowSums_;          // the segregation pass's sums of one row
+  // Per row, the columns [begin, end) whose distance to the centre is below
+  // 100 pixels: a plain function of the geometry, found once.
+  std::vector<std::int32_t> nearBegin_;
+  std::vector<std::int32_t> nearEnd_;
+  RasterCanvas canvas_;
 };
 
 }  // namespace vellamir
