@@ -18,10 +18,10 @@ constexpr std::uint32_t kBlack = 0xFF000000U;
 constexpr std::uint32_t kWhite = 0xFFFFFFFFU;
 
 TEST(Lattice, SizeFollowsThePanelRoundedHalfToEven) {
-  EXPECT_EQ(GrowthModel::LatticeSizeForPanel(404, 404).cols, 101);
-  EXPECT_EQ(GrowthModel::LatticeSizeForPanel(402, 404).cols, 100);
-  EXPECT_EQ(GrowthModel::LatticeSizeForPanel(406, 404).cols, 102);
-  EXPECT_EQ(GrowthModel::LatticeSizeForPanel(404, 410).rows, 102);
+  EXPECT_EQ(LatticeSizeForPanel(404, 404).cols, 101);
+  EXPECT_EQ(LatticeSizeForPanel(402, 404).cols, 100);
+  EXPECT_EQ(LatticeSizeForPanel(406, 404).cols, 102);
+  EXPECT_EQ(LatticeSizeForPanel(404, 410).rows, 102);
 }
 
 TEST(Lattice, DistancesAreMeasuredInPixelsToTheCentre) {
@@ -35,8 +35,8 @@ TEST(Lattice, DistancesAreMeasuredInPixelsToTheCentre) {
   EXPECT_EQ(m.Cells(100, 100).Distance, 283);
   EXPECT_EQ(m.Cells(75, 50).Distance, 100);
   EXPECT_EQ(m.Cells(74, 50).Distance, 96);
-  EXPECT_EQ(GrowthModel::Distance(0, 0, 3, 4), 5);
-  EXPECT_EQ(GrowthModel::Distance(-2147483647 - 1, 0, 2147483647, 0), 1);  // the difference wraps
+  EXPECT_EQ(Distance(0, 0, 3, 4), 5);
+  EXPECT_EQ(Distance(-2147483647 - 1, 0, 2147483647, 0), 1);  // the difference wraps
 }
 
 TEST(Lattice, FastDistanceAgreesWithTheExtendedOne) {
@@ -44,11 +44,11 @@ TEST(Lattice, FastDistanceAgreesWithTheExtendedOne) {
   // grid that includes its edges, and the borders of the fast range.
   for (std::int32_t dx = 0; dx <= 4 * 4096; dx += 7) {
     for (std::int32_t dy = 0; dy <= dx; dy += 13) {
-      ASSERT_EQ(GrowthModel::Distance(dx, dy, 0, 0), GrowthModel::ExtendedDistance(dx, dy, 0, 0)) << dx << "," << dy;
+      ASSERT_EQ(Distance(dx, dy, 0, 0), ExtendedDistance(dx, dy, 0, 0)) << dx << "," << dy;
     }
   }
   for (const std::int32_t d : {(1 << 20) - 1, 1 << 20, 3000000, 2147483647}) {
-    EXPECT_EQ(GrowthModel::Distance(d, d - 1, 0, 0), GrowthModel::ExtendedDistance(d, d - 1, 0, 0)) << d;
+    EXPECT_EQ(Distance(d, d - 1, 0, 0), ExtendedDistance(d, d - 1, 0, 0)) << d;
   }
 }
 

@@ -137,7 +137,7 @@ void TForm1::SetAccessibleNames() {
 }
 
 void TForm1::FormCreate() {
-  const LatticeSize size = GrowthModel::LatticeSizeForPanel(ZeichenPanel->width(), ZeichenPanel->height());
+  const LatticeSize size = LatticeSizeForPanel(ZeichenPanel->width(), ZeichenPanel->height());
   const ModelInputs& inputs = *this;
   StepReport& report = *this;
   model_ =

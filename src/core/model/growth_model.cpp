@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
 #include "core/runtime/int_conversion.h"
 #include "core/runtime/wrapping.h"
-#include "numeric/round_half_even.h"
 
 namespace vellamir {
 
@@ -20,6 +18,50 @@ Extended Percent(std::int32_t percent) { return Extended::FromInteger(percent) /
 // A percentage as a double, rounded once from the extended quotient.
 double PercentAsDouble(std::int32_t percent) { return Percent(percent).ToDouble(); }
 
+// Whether the draw k * 2^-32 is below p, as the extended comparison has it,
+// in integer arithmetic for the usual p (positive, normal, below 1):
+// k * 2^-32 < significand * 2^(e - 16383 - 63) is k < significand / 2^shift
+// with shift = 16414 - e, at least 32.
+bool DrawBelow(std::uint32_t k, Extended p) {
+  const std::uint16_t signExponent = p.SignExponent();
+  const std::uint64_t significand = p.Significand();
+  if (signExponent >= 1 && signExponent < 16383 && (significand >> 63) != 0) {
+    const unsigned shift = 16414U - signExponent;
+    if (shift >= 64) return k == 0;  // p * 2^32 lies in (0, 1)
+    const std::uint64_t whole = significand >> shift;
+    const bool fraction = (significand & ((std::uint64_t{1} << shift) - 1)) != 0;
+    return k < whole || (k == whole && fraction);
+  }
+  if (signExponent == 0 && significand == 0) return false;  // +0: a decayed probability
+  return Extended::FromFraction32(k) < p;
+}
+
+// p == pInit as the extended comparison has it, for a pInit that is a
+// widened double (never NaN): equal bits are equal values, and other bits
+// are only equal values when both are zeros.
+bool EqualsInitial(Extended p, Extended pInit) {
+  if (p.SignExponent() == pInit.SignExponent() && p.Significand() == pInit.Significand()) return true;
+  if (p.Significand() != 0 && pInit.Significand() != 0) return false;
+  return p == pInit;
+}
+
+// The smallest numerator k whose draw k * 2^-32 exceeds p (2^32 when none
+// does): found by bisection with the extended comparison itself, which is
+// monotone in k.
+std::uint64_t FirstDrawAbove(Extended p) {
+  std::uint64_t low = 0;            // every k below low does not exceed p
+  std::uint64_t high = 1ULL << 32;  // every k from high on does
+  while (low < high) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    if (Extended::FromFraction32(static_cast<std::uint32_t>(middle)) > p) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return low;
+}
+
 }  // namespace
 
 GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs,
@@ -29,66 +71,15 @@ GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, co
       seeds_(seeds),
       cols_(size.cols),
       rows_(size.rows),
-      centreX_(static_cast<std::int32_t>(RoundHalfEven(size.cols / 2.0))),
-      centreY_(static_cast<std::int32_t>(RoundHalfEven(size.rows / 2.0))),
+      centreX_(CentreOf(size.cols)),
+      centreY_(CentreOf(size.rows)),
+      near_(size, centreX_, centreY_),
       canvas_(rasterWidth, rasterHeight) {
   if (size.cols < 1 || size.rows < 1) throw std::invalid_argument("the lattice needs at least one site per side");
-  FindNearCentreRanges();
 }
 
 GrowthModel::GrowthModel(LatticeSize size, const ModelInputs& inputs, StepReport& report, SeedSource& seeds)
     : GrowthModel(size, size.cols * 4, size.rows * 4, inputs, report, seeds) {}
-
-LatticeSize GrowthModel::LatticeSizeForPanel(int width, int height) {
-  return {static_cast<std::int32_t>(RoundHalfEven(width / 4.0)),
-          static_cast<std::int32_t>(RoundHalfEven(height / 4.0))};
-}
-
-std::int32_t GrowthModel::Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  const std::int32_t dx = WrapSub(x1, x2);
-  const std::int32_t dy = WrapSub(y1, y2);
-  // The rounded root of an integer s never lies near a half (sqrt(s) = k + 1/2
-  // would need s = k^2 + k + 1/4), it stays at least 1/(8k + 8) away from one.
-  // While s is exact in a double, the double root, correctly rounded, is
-  // therefore rounded to the same integer as the extended root: use the
-  // faster one there. That covers every lattice the model accepts.
-  constexpr std::int32_t kExactInDouble = 1 << 20;
-  if (dx > -kExactInDouble && dx < kExactInDouble && dy > -kExactInDouble && dy < kExactInDouble) {
-    const auto sum = static_cast<double>(std::int64_t{dx} * dx + std::int64_t{dy} * dy);
-    return static_cast<std::int32_t>(RoundHalfEven(std::sqrt(sum)));
-  }
-  return ExtendedDistance(x1, y1, x2, y2);
-}
-
-std::int32_t GrowthModel::ExtendedDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  // The squares and their sum are below 2^64 and exact in the extended
-  // format's 64-bit significand, so they are summed as integers.
-  const std::int64_t dx = WrapSub(x1, x2);
-  const std::int64_t dy = WrapSub(y1, y2);
-  const auto sum = static_cast<std::uint64_t>(dx * dx) + static_cast<std::uint64_t>(dy * dy);
-  const double root = Sqrt(Extended::FromUnsigned(sum)).ToDouble();
-  return static_cast<std::int32_t>(RoundHalfEven(root));
-}
-
-void GrowthModel::FindNearCentreRanges() {
-  // Distance grows with |dx| on a row, so the sites below 100 pixels form
-  // one run of columns around the centre's (or none).
-  nearBegin_.assign(At(rows_), 0);
-  nearEnd_.assign(At(rows_), 0);
-  const std::int32_t cx = 4 * centreX_ + 2;
-  const std::int32_t cy = 4 * centreY_ + 2;
-  const auto near = [&](std::int32_t x, std::int32_t y) { return Distance(4 * x + 2, 4 * y + 2, cx, cy) < 100; };
-  const std::int32_t middle = std::clamp(centreX_, 0, cols_ - 1);
-  for (std::int32_t y = 0; y < rows_; ++y) {
-    if (!near(middle, y)) continue;
-    std::int32_t begin = middle;
-    while (begin > 0 && near(begin - 1, y)) --begin;
-    std::int32_t end = middle + 1;
-    while (end < cols_ && near(end, y)) ++end;
-    nearBegin_[At(y)] = begin;
-    nearEnd_[At(y)] = end;
-  }
-}
 
 void GrowthModel::SetPainting(bool on) {
   const bool wasOn = painting_;
@@ -115,7 +106,7 @@ void GrowthModel::Paint(std::size_t i) {
   if (!painting_ || paintedGrey_[i] == static_cast<std::int16_t>(grey & 0xFF)) return;
   const auto x = static_cast<std::int32_t>(i % At(cols_));
   const auto y = static_cast<std::int32_t>(i / At(cols_));
-  TCell cell(4 * x + 2, 4 * y + 2, 2, 0);
+  TCell cell(PixelCentre(x), PixelCentre(y), 2, 0);
   cell.GrayLevel = grey;
   cell.Draw(canvas_);
   paintedGrey_[i] = static_cast<std::int16_t>(grey & 0xFF);
@@ -128,7 +119,7 @@ void GrowthModel::PaintAll() {
 
 TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   const std::size_t i = Index(x, y);
-  TCell cell(4 * x + 2, 4 * y + 2, 2, 0);
+  TCell cell(PixelCentre(x), PixelCentre(y), 2, 0);
   cell.SetState(StateOf(codes_[i]));
   cell.Probability = ProbabilityOf(i);
   cell.TimeStamp = timeStamps_[i];
@@ -138,7 +129,7 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
     cell.CountState1 = neighbourCounts_[i] & 0x0F;
     cell.CountState2 = neighbourCounts_[i] >> 4;
   }
-  cell.Distance = Distance(cell.PositionX(), cell.PositionY(), 4 * centreX_ + 2, 4 * centreY_ + 2);
+  cell.Distance = Distance(cell.PositionX(), cell.PositionY(), PixelCentre(centreX_), PixelCentre(centreY_));
   return cell;
 }
 
@@ -151,6 +142,7 @@ void GrowthModel::CreateCells() {
   timeStamps_.assign(sites, 0);
   ages_.assign(sites, 0);
   rowSums_.assign(At(cols_), 0);
+  rowDecided_.assign(At(cols_), 0);
   if (keepCounts_) neighbourCounts_.assign(sites, 0);
   paintedGrey_.assign(sites, -1);
   if (!painting_) paintedGrey_ = {};
@@ -202,12 +194,12 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
   // a time stamp, while one whose probability ageing restored from the
   // double does stamp it: the rules depend on that difference.
   StepValues values;
-  const std::int32_t probab = StrToInt(inputs_.Text(&ModelSettings::probab));
-  values.pInit = PercentAsDouble(probab);
-  values.pState = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::statProb)));
+  const double pInit = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::probab)));
+  const double pState = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::statProb)));
   values.death = StrToInt(inputs_.Text(&ModelSettings::death));
-  values.pInitExtended = Extended::FromDouble(values.pInit);
-  values.pStateExtended = Extended::FromDouble(values.pState);
+  values.pInitExtended = Extended::FromDouble(pInit);
+  values.pStateExtended = Extended::FromDouble(pState);
+  values.firstDrawAbovePState = FirstDrawAbove(values.pStateExtended);
   values.pResetExtended = values.pInitExtended;  // pReset is probab read again: the same double
   values.aging = inputs_.Box(&ModelSettings::aging);
   return values;
@@ -289,21 +281,43 @@ void GrowthModel::ApplyAgeing(const StepValues& values) {
   std::uint16_t* __restrict exponents = probExponents_.data();
   for (std::size_t i = 0; i < sites; ++i) {
     const std::int32_t age = WrapSub(now, stamps[i]);
-    const bool dies = age > death;
-    ages[i] = dies ? 0 : age;
-    codes[i] = dies ? std::uint8_t{0} : codes[i];
-    significands[i] = dies ? resetSignificand : significands[i];
-    exponents[i] = dies ? resetExponent : exponents[i];
+    // All ones where the site dies, as masks of each width: selects the
+    // compiler can run on many sites at once.
+    const auto dies = static_cast<std::uint32_t>(age > death);
+    const std::uint32_t mask = 0U - dies;
+    const std::uint64_t wideMask = 0ULL - dies;
+    ages[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
+    codes[i] = static_cast<std::uint8_t>(codes[i] & ~mask);
+    significands[i] = (significands[i] & ~wideMask) | (resetSignificand & wideMask);
+    exponents[i] = static_cast<std::uint16_t>((exponents[i] & ~mask) | (resetExponent & mask));
   }
 }
 
 void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
   // The candidates are the marked empty sites: found eight at a time from
   // the flag and code bytes, then tried in scan order. Every flag is back to
-  // 0 afterwards, as between steps.
+  // 0 afterwards, as between steps. The generator is worked on as a local
+  // copy, so that its seed stays in a register through the row.
   constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
   const std::size_t first = Index(0, y);
   const std::size_t end = first + At(cols_);
+  RandomGenerator random = random_;
+  const auto tryGrowth = [&](std::size_t i) {
+    const Extended probability = ProbabilityOf(i);
+    if (DrawBelow(random.NextFraction32(), probability)) {
+      timeStamps_[i] = timeStep_;
+      ages_[i] = 0;
+      const bool above = random.NextFraction32() >= values.firstDrawAbovePState;
+      // Near the centre a new cell takes state 1 with probability pState,
+      // from 100 pixels outward state 2.
+      const std::int32_t state =
+          near_.Contains(static_cast<std::int32_t>(i - first), y) ? (above ? 2 : 1) : (above ? 1 : 2);
+      codes_[i] = CodeOf(state);
+    } else {
+      if (EqualsInitial(probability, values.pInitExtended)) timeStamps_[i] = timeStep_;
+      SetProbability(i, probability * probability);
+    }
+  };
   std::size_t i = first;
   for (; i + 8 <= end; i += 8) {
     std::uint64_t flags = 0;
@@ -325,29 +339,14 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
         offset = static_cast<std::size_t>(lead) / 8;
         candidates &= ~(std::uint64_t{1} << (63 - lead));
       }
-      TryGrowth(i + offset, static_cast<std::int32_t>(i + offset - first), y, values);
+      tryGrowth(i + offset);
     }
   }
   for (; i < end; ++i) {
-    if (flags_[i] == 1 && codes_[i] == 0) TryGrowth(i, static_cast<std::int32_t>(i - first), y, values);
+    if (flags_[i] == 1 && codes_[i] == 0) tryGrowth(i);
     flags_[i] = 0;
   }
-}
-
-void GrowthModel::TryGrowth(std::size_t i, std::int32_t x, std::int32_t y, const StepValues& values) {
-  const Extended probability = ProbabilityOf(i);
-  if (random_.NextReal() < probability) {
-    timeStamps_[i] = timeStep_;
-    ages_[i] = 0;
-    const bool above = random_.NextReal() > values.pStateExtended;
-    // Near the centre a new cell takes state 1 with probability pState, from
-    // 100 pixels outward state 2.
-    const std::int32_t state = NearCentre(x, y) ? (above ? 2 : 1) : (above ? 1 : 2);
-    codes_[i] = CodeOf(state);
-  } else {
-    if (probability == values.pInitExtended) timeStamps_[i] = timeStep_;
-    SetProbability(i, probability * probability);
-  }
+  random_ = random;
 }
 
 StepCounts GrowthModel::CountStates() const {
@@ -367,15 +366,25 @@ StepCounts GrowthModel::CountStates() const {
 
 template <bool kKeepCounts>
 void GrowthModel::SegregateSite(std::size_t i, int sum) {
-  // An occupied site with more than four neighbours in state 2 takes state
-  // 2, else with more than four in state 1 state 1.
   if (kKeepCounts) neighbourCounts_[i] = static_cast<std::uint8_t>(sum);
-  if (codes_[i] == 0) return;
-  if ((sum >> 4) > 4) {
-    codes_[i] = CodeOf(2);
-  } else if ((sum & 0x0F) > 4) {
-    codes_[i] = CodeOf(1);
+  codes_[i] = Majority(codes_[i], static_cast<unsigned>(sum));
+}
+
+std::size_t GrowthModel::ChangedFrom(const std::uint8_t* now, const std::uint8_t* before, std::size_t from,
+                                     std::size_t end) {
+  // Eight bytes at a time: most of a row does not change.
+  std::size_t x = from;
+  for (; x + 8 <= end; x += 8) {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    std::memcpy(&a, now + x, 8);
+    std::memcpy(&b, before + x, 8);
+    if (a != b) break;
   }
+  for (; x < end; ++x) {
+    if (now[x] != before[x]) return x;
+  }
+  return end;
 }
 
 template <bool kKeepCounts>
@@ -383,8 +392,9 @@ void GrowthModel::SegregateRows() {
   // In place and in scan order: a site sees the new states of the
   // neighbours already visited in this pass. On a lattice of at least 3 x 3
   // the rows above and below stay as they are while a row is done, and so
-  // does the right neighbour: their sums are taken for the whole row at
-  // once, and only the left neighbour, just decided, is added site by site.
+  // does a site's right neighbour. So a row is decided for all its sites at
+  // once, as if no left neighbour changed; then one pass in scan order
+  // redoes the sites whose left neighbour did change, which are few.
   if (cols_ < 3 || rows_ < 3) {
     for (std::int32_t y = 0; y < rows_; ++y) {
       for (std::int32_t x = 0; x < cols_; ++x) SegregateSite<kKeepCounts>(Index(x, y), NeighbourCodeSum(x, y));
@@ -393,18 +403,40 @@ void GrowthModel::SegregateRows() {
   }
   const std::size_t last = At(cols_) - 1;
   for (std::int32_t y = 0; y < rows_; ++y) {
-    const std::uint8_t* above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
-    const std::uint8_t* below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
-    std::uint8_t* line = &codes_[Index(0, y)];
+    const std::uint8_t* __restrict above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
+    const std::uint8_t* __restrict below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
+    std::uint8_t* __restrict line = &codes_[Index(0, y)];  // the old codes until the row is done
     std::uint8_t* __restrict sums = rowSums_.data();
+    std::uint8_t* __restrict next = rowDecided_.data();  // the new codes
     for (std::size_t x = 1; x < last; ++x) {
-      sums[x] = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
-                                          below[x + 1] + line[x + 1]);
+      const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
+                                                 below[x + 1] + line[x - 1] + line[x + 1]);
+      sums[x] = sum;
+      next[x] = Majority(line[x], sum);
     }
     const std::size_t first = Index(0, y);
-    SegregateSite<kKeepCounts>(first, NeighbourCodeSum(0, y));
-    for (std::size_t x = 1; x < last; ++x) SegregateSite<kKeepCounts>(first + x, sums[x] + line[x - 1]);
-    SegregateSite<kKeepCounts>(first + last, NeighbourCodeSum(static_cast<std::int32_t>(last), y));
+    const auto sum0 = static_cast<std::uint8_t>(NeighbourCodeSum(0, y));  // line[last] and line[1] are old, as due
+    next[0] = Majority(line[0], sum0);
+    if (kKeepCounts) {
+      neighbourCounts_[first] = sum0;
+      std::memcpy(&neighbourCounts_[first + 1], sums + 1, last - 1);
+    }
+    // A site whose code changed makes its right neighbour's decision stale:
+    // redo that one, with the new left code, and go on from it.
+    for (std::size_t changed = ChangedFrom(next, line, 0, last - 1); changed + 1 < last;
+         changed = ChangedFrom(next, line, changed + 1, last - 1)) {
+      const std::size_t x = changed + 1;
+      const auto sum = static_cast<std::uint8_t>(sums[x] - line[changed] + next[changed]);
+      next[x] = Majority(line[x], sum);
+      if (kKeepCounts) neighbourCounts_[first + x] = sum;
+    }
+    // The last site sees its left neighbour and, round the torus, the first
+    // site of its row decided.
+    const auto sumLast = static_cast<std::uint8_t>(above[last - 1] + above[last] + above[0] + below[last - 1] +
+                                                   below[last] + below[0] + next[last - 1] + next[0]);
+    next[last] = Majority(line[last], sumLast);
+    if (kKeepCounts) neighbourCounts_[first + last] = sumLast;
+    std::memcpy(line, next, last + 1);
   }
 }
 

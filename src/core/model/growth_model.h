@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/model/cell.h"
+#include "core/model/geometry.h"
 #include "core/model/model_inputs.h"
 #include "core/model/raster_canvas.h"
 #include "core/model/step_report.h"
@@ -17,11 +18,6 @@
 #include "core/runtime/seed_source.h"
 
 namespace vellamir {
-
-struct LatticeSize {
-  std::int32_t cols = 0;
-  std::int32_t rows = 0;
-};
 
 // Aligned to a cache line: the members that every pass reads (sizes, the
 // arrays' addresses, the generator) then share lines with nothing else, and
@@ -44,16 +40,6 @@ class alignas(64) GrowthModel {
 
   GrowthModel(const GrowthModel&) = delete;
   GrowthModel& operator=(const GrowthModel&) = delete;
-
-  // Sites for a drawing panel of width x height pixels: each side / 4,
-  // rounded half to even (404 gives 101, 402 gives 100, 406 gives 102).
-  static LatticeSize LatticeSizeForPanel(int width, int height);
-
-  // Euclidean distance of two pixel points, rounded half to even.
-  static std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-  // The same, always through the extended square root rounded to a double
-  // (the root of the extended sum of squares, as the rule states it).
-  static std::int32_t ExtendedDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
 
   // Creates every cell and runs the first set-up.
   void CreateCells();
@@ -99,13 +85,14 @@ class alignas(64) GrowthModel {
   RandomGenerator& Generator() { return random_; }
 
  private:
+  // What a step reads from the fields: pInit, pState and pReset are doubles
+  // rounded from p / 100, held widened for the comparisons and the reset.
   struct StepValues {
-    double pInit = 0.0;
-    double pState = 0.0;
-    // The doubles widened once, for the comparisons and the reset.
     Extended pInitExtended;
     Extended pStateExtended;
     Extended pResetExtended;
+    // Draws k * 2^-32 exceed pState exactly when k is at least this.
+    std::uint64_t firstDrawAbovePState = 0;
     std::int32_t death = 0;
     bool aging = false;
   };
@@ -131,8 +118,6 @@ class alignas(64) GrowthModel {
   // 255 for the centre seed) until the first step repaints every site with
   // (127 - 2 x Age) x State.
   std::int32_t GreyOf(std::size_t i) const;
-  bool NearCentre(std::int32_t x, std::int32_t y) const { return x >= nearBegin_[At(y)] && x < nearEnd_[At(y)]; }
-  void FindNearCentreRanges();
 
   // Paints a site unless the raster already shows its grey: squares never
   // overlap and nothing else paints the raster, so the picture is the same.
@@ -144,7 +129,6 @@ class alignas(64) GrowthModel {
   void MarkSite(std::int32_t x, std::int32_t y);
   void ApplyAgeing(const StepValues& values);
   void GrowRow(std::int32_t y, const StepValues& values);
-  void TryGrowth(std::size_t i, std::int32_t x, std::int32_t y, const StepValues& values);
   StepCounts CountStates() const;
   // The codes of the eight neighbours of (x, y), summed as they stand now.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
@@ -152,6 +136,17 @@ class alignas(64) GrowthModel {
   void SegregateRows();
   template <bool kKeepCounts>
   void SegregateSite(std::size_t i, int sum);
+  // The first x in [from, end) where the two rows differ, or end.
+  static std::size_t ChangedFrom(const std::uint8_t* now, const std::uint8_t* before, std::size_t from,
+                                 std::size_t end);
+  // An occupied site with more than four neighbours in state 2 takes state
+  // 2, else with more than four in state 1 state 1; `sum` is the code sum of
+  // its neighbours. Written as selects, so that many sites go at once.
+  static std::uint8_t Majority(std::uint8_t code, unsigned sum) {
+    const std::uint8_t byState1 = (sum & 0x0FU) > 4 ? CodeOf(1) : code;
+    const std::uint8_t majority = (sum >> 4) > 4 ? CodeOf(2) : byState1;
+    return code == 0 ? code : majority;
+  }
   void ShowStatistics(const StepCounts& counts);
 
   const ModelInputs& inputs_;
@@ -161,6 +156,7 @@ class alignas(64) GrowthModel {
   std::int32_t rows_;
   std::int32_t centreX_;
   std::int32_t centreY_;
+  NearCentre near_;  // the sites nearer than 100 pixels to the centre
   std::int32_t timeStep_ = 0;
   std::int32_t PrevTotal = 0;
   std::int32_t PrevState2 = 0;
@@ -180,11 +176,10 @@ class alignas(64) GrowthModel {
   std::vector<std::int32_t> ages_;
   std::vector<std::uint8_t> neighbourCounts_;  // the last segregation's code sums, when kept
   std::vector<std::int16_t> paintedGrey_;      // what the raster shows, while painting
-  std::vector<std::uint8_t> rowSums_;          // the segregation pass's sums of one row
-  // Per row, the columns [begin, end) whose distance to the centre is below
-  // 100 pixels: a plain function of the geometry, found once.
-  std::vector<std::int32_t> nearBegin_;
-  std::vector<std::int32_t> nearEnd_;
+  // The segregation pass's row: the sums, and the new codes first decided
+  // as if no left neighbour changed.
+  std::vector<std::uint8_t> rowSums_;
+  std::vector<std::uint8_t> rowDecided_;
   RasterCanvas canvas_;
 };
 

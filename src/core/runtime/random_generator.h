@@ -26,6 +26,12 @@ class RandomGenerator {
     return Extended::FromFraction32(seed_);
   }
 
+  // The same draw as its numerator k: the value is k * 2^-32.
+  std::uint32_t NextFraction32() {
+    Advance();
+    return seed_;
+  }
+
  private:
   void Advance() { seed_ = seed_ * 134775813U + 1U; }
 
