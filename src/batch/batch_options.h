@@ -7,7 +7,6 @@
 #include <variant>
 #include <vector>
 
-#include "core/model/model_settings.h"
 #include "core/model/growth_model.h"
 #include "core/model/model_settings.h"
 

@@ -1,7 +1,5 @@
 #include "batch/experiment_run.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <string>
 #include <thread>
@@ -11,6 +9,7 @@
 #include "batch/ordered_runner.h"
 #include "batch/progress_display.h"
 #include "export/counts_csv.h"
+#include "platform/system.h"
 
 namespace vellamir::batch {
 
@@ -96,7 +95,7 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
     out << (options.shard ? PartialSumsHeader() : SummaryHeader());
   }
 
-  const unsigned threads = options.jobs != 0 ? options.jobs : AvailableProcessors();
+  const unsigned threads = options.jobs != 0 ? options.jobs : platform::AvailableProcessors();
   ProgressDisplay progress(err, plan.RunCount(), showProgress);
   SettingSums sums(options, plan, out);
 
@@ -118,16 +117,6 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
       });
   if (options.summary) sums.Finish();
   out.flush();
-}
-
-unsigned AvailableProcessors() {
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
-    const int count = CPU_COUNT(&allowed);
-    if (count > 0) return static_cast<unsigned>(count);
-  }
-  return std::max(1U, std::thread::hardware_concurrency());
 }
 
 }  // namespace vellamir::batch

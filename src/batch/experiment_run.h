@@ -21,8 +21,4 @@ std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, st
 void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
                    bool showProgress);
 
-// The default number of worker threads: the processors this process may
-// run on (its CPU affinity, as set by a scheduler, cgroups or taskset).
-unsigned AvailableProcessors();
-
 }  // namespace vellamir::batch

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+
+#include "platform/system.h"
 
 namespace vellamir::batch {
 
@@ -21,15 +24,12 @@ FileDigest DigestAccumulator::Digest() const {
 }
 
 std::variant<FileDigest, std::string> DigestOf(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::string(std::strerror(errno));
+  std::ifstream in(platform::PathOf(path), std::ios::binary);
+  if (!in) return std::string(std::strerror(errno));
   DigestAccumulator digest;
   char block[1 << 16];
-  std::size_t read = 0;
-  while ((read = std::fread(block, 1, sizeof block, file)) > 0) digest.Add({block, read});
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return std::string("cannot be read");
+  while (in.read(block, sizeof block) || in.gcount() > 0) digest.Add({block, static_cast<std::size_t>(in.gcount())});
+  if (in.bad()) return std::string("cannot be read");
   return digest.Digest();
 }
 

@@ -6,6 +6,7 @@
 #include "batch/batch_run.h"
 #include "platform/descriptor_buffer.h"
 #include "platform/standard_streams.h"
+#include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace vellamir;
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   platform::DescriptorBuffer buffer(platform::StandardOutputDescriptor(), outputError);
   std::ostream out(&buffer);
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args = platform::ProgramArguments(argc, argv);
   const bool showProgress = platform::StandardErrorIsTerminal();
   int status = batch::RunBatch(args, out, std::cerr, showProgress);
   if (status == 0) {

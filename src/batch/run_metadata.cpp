@@ -1,13 +1,12 @@
 #include "batch/run_metadata.h"
 
-#include <chrono>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "batch/checked_output.h"
 #include "batch/experiment_json.h"
 #include "platform/pending_file.h"
+#include "platform/system.h"
 #include "version.h"
 
 namespace vellamir::batch {
@@ -15,15 +14,6 @@ namespace vellamir::batch {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-std::string UtcNow() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 bool IsOption(const std::string& arg, const std::string& name) { return arg == name || arg.rfind(name + "=", 0) == 0; }
 
@@ -56,7 +46,7 @@ void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, c
   const Json meta = {
       {"program", "vellamir-batch"},
       {"version", VELLAMIR_VERSION},
-      {"date", UtcNow()},
+      {"date", platform::UtcTimestamp()},
       {"command_line", commandLine},
       {"rerun_command_line", rerun},
       {"experiment", options.ExperimentMode()},

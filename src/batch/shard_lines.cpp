@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/system.h"
+
 namespace vellamir::batch {
 
 std::string ShardLines::Next(std::size_t shard) {
@@ -32,7 +34,7 @@ std::ifstream& ShardLines::Open(std::size_t shard) {
     });
     open_.erase(leastRecent);
   }
-  auto in = std::make_unique<std::ifstream>(Path(shard), std::ios::binary);
+  auto in = std::make_unique<std::ifstream>(platform::PathOf(Path(shard)), std::ios::binary);
   if (!*in || !in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
     throw Refusal(Path(shard) + ": cannot be read");
   }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/pending_file.h"
+#include "platform/system.h"
 #include "version.h"
 
 namespace vellamir::batch {
@@ -117,7 +118,7 @@ std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes) 
 
 std::variant<ShardRecord, std::string> ReadShardRecord(const std::string& output) {
   const std::string path = ShardRecordPath(output);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::PathOf(path), std::ios::binary);
   if (!in) return "its record " + path + " is missing (shards for merging need --output)";
   std::string bytes;
   char block[1 << 14];

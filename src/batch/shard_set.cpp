@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/system.h"
 #include "version.h"
 
 namespace vellamir::batch {
@@ -57,7 +58,7 @@ void RefuseOutputAmongInputs(const std::string& output, const std::vector<ShardI
   std::error_code error;
   for (const ShardInput& shard : shards) {
     for (const std::string& input : {shard.path, ShardRecordPath(shard.path)}) {
-      if (fs::equivalent(output, input, error)) {
+      if (fs::equivalent(platform::PathOf(output), platform::PathOf(input), error)) {
         throw Refusal("--output '" + output + "' is " + input + ", one of the inputs: name another file");
       }
     }

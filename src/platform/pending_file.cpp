@@ -2,15 +2,114 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <random>
+
+#include "platform/system.h"
+
+#if defined(_WIN32)
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace vellamir::platform {
 
 namespace {
+
+struct Status {
+  bool exists = false;
+  bool regular = false;
+  int error = 0;  // why it could not be looked at, when it exists
+  unsigned mode = 0;
+};
+
+bool IsSeparator(char c) {
+#if defined(_WIN32)
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
+std::size_t LastSeparator(const std::string& path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1])) return i - 1;
+  }
+  return std::string::npos;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool NamesStandardStream(const std::string& path) {
+#if defined(_WIN32)
+  for (const char* device : {"NUL", "nul", "CON", "con", "CONOUT$"}) {
+    if (path == device) return true;
+  }
+  if (path.starts_with("\\\\.\\") || path.starts_with("//./")) return true;
+#endif
+  return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+#if defined(_WIN32)
+
+Status StatusOf(const std::string& path) {
+  struct _stat64 status {};
+  if (::_wstat64(PathOf(path).c_str(), &status) != 0) return {false, false, errno == ENOENT ? 0 : errno, 0};
+  return {true, (status.st_mode & _S_IFMT) == _S_IFREG, 0, static_cast<unsigned>(status.st_mode)};
+}
+
+int OpenDirectly(const std::string& path) { return ::_wopen(PathOf(path).c_str(), _O_WRONLY | _O_BINARY); }
+
+// A new file of a name of our own beside the target; its name is set in
+// `name`.
+int CreateTemporary(std::string& name, const std::string& stem, unsigned) {
+  std::random_device entropy;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(entropy()));
+    name = stem + suffix;
+    const int descriptor =
+        ::_wopen(PathOf(name).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+    if (descriptor >= 0 || errno != EEXIST) return descriptor;
+  }
+  return -1;
+}
+
+std::string Replace(const std::string& temporary, const std::string& target) {
+  if (::MoveFileExW(PathOf(temporary).c_str(), PathOf(target).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    return {};
+  }
+  return "cannot replace the file (Windows error " + std::to_string(::GetLastError()) + ")";
+}
+
+void Remove(const std::string& path) { ::_wunlink(PathOf(path).c_str()); }
+
+std::string Resolved(const std::string& path) { return path; }
+
+#else
+
+Status StatusOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {false, false, errno == ENOENT ? 0 : errno, 0};
+  return {true, S_ISREG(status.st_mode), 0, static_cast<unsigned>(status.st_mode)};
+}
+
+int OpenDirectly(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); }
 
 // The permission bits a newly created file gets under the process's umask.
 mode_t NewFileMode() {
@@ -19,44 +118,56 @@ mode_t NewFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+// A new file of a name of our own beside the target, with the target's
+// permission bits (or a new file's); its name is set in `name`.
+int CreateTemporary(std::string& name, const std::string& stem, unsigned mode) {
+  name = stem + ".XXXXXX";
+  const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor >= 0 && ::fchmod(descriptor, mode != 0 ? static_cast<mode_t>(mode & 07777) : NewFileMode()) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    ::unlink(name.c_str());
+    errno = error;
+    return -1;
+  }
+  return descriptor;
 }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string Replace(const std::string& temporary, const std::string& target) {
+  if (::rename(temporary.c_str(), target.c_str()) == 0) return {};
+  return ErrorText(errno);
 }
 
-bool NamesStandardStream(const std::string& path) { return path.starts_with("/dev/") || path.starts_with("/proc/"); }
+void Remove(const std::string& path) { ::unlink(path.c_str()); }
+
+// Through a symbolic link the file it names is replaced, not the link.
+std::string Resolved(const std::string& path) {
+  char real[PATH_MAX];
+  return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
+}
+
+#endif
 
 }  // namespace
 
 bool NamesStreamOrDevice(const std::string& path) {
   if (NamesStandardStream(path)) return true;
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+  const Status status = StatusOf(path);
+  return status.exists && !status.regular;
 }
 
 PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
-  struct stat status {};
-  const bool exists = ::stat(target_.c_str(), &status) == 0;
-  if (!exists && errno != ENOENT) {
-    problem_ = ErrorText(errno);  // a name that cannot be looked at cannot be written either
+  const Status status = StatusOf(target_);
+  if (status.error != 0) {
+    problem_ = ErrorText(status.error);  // a name that cannot be looked at cannot be written either
     return;
   }
-  if (NamesStandardStream(target_) || (exists && !S_ISREG(status.st_mode))) {
-    descriptor_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+  if (NamesStandardStream(target_) || (status.exists && !status.regular)) {
+    descriptor_ = OpenDirectly(target_);
   } else {
-    std::string resolved = target_;
-    if (char real[PATH_MAX]; exists && ::realpath(target_.c_str(), real) != nullptr) resolved = real;
-    temporary_ = DirectoryOf(resolved) + "/." + FileNameOf(resolved) + ".XXXXXX";
-    descriptor_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-    if (descriptor_ >= 0 && ::fchmod(descriptor_, exists ? status.st_mode & 07777 : NewFileMode()) != 0) {
-      problem_ = ErrorText(errno);
-    }
+    const std::string resolved = status.exists ? Resolved(target_) : target_;
+    descriptor_ = CreateTemporary(temporary_, DirectoryOf(resolved) + "/." + FileNameOf(resolved),
+                                  status.exists ? status.mode : 0);
     target_ = resolved;
   }
   if (descriptor_ < 0) {
@@ -72,9 +183,9 @@ PendingFile::~PendingFile() {
   if (descriptor_ >= 0) {
     stream_.rdbuf(nullptr);
     buffer_.reset();
-    ::close(descriptor_);
+    CloseChecked(descriptor_);
   }
-  if (!committed_ && !temporary_.empty()) ::unlink(temporary_.c_str());  // ours: created above
+  if (!committed_ && !temporary_.empty()) Remove(temporary_);  // ours: created above
 }
 
 std::string PendingFile::Close() {
@@ -93,9 +204,11 @@ std::string PendingFile::Close() {
 std::string PendingFile::Commit() {
   if (std::string problem = Close(); !problem.empty()) return problem;
   if (committed_) return {};
-  if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
-    problem_ = ErrorText(errno);
-    return problem_;
+  if (!temporary_.empty()) {
+    if (std::string problem = Replace(temporary_, target_); !problem.empty()) {
+      problem_ = problem;
+      return problem_;
+    }
   }
   committed_ = true;
   return {};
