@@ -15,7 +15,7 @@ packages_of() {
   case "$1" in
     # the compiler, the libraries, and a metric-compatible Tahoma for the
     # window's fixed layout
-    desktop) echo g++ cmake make pkg-config libpng-dev qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine ;;
+    desktop) echo g++ cmake make pkg-config libstb-dev qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine ;;
     # unit tests and benchmarks, the independent reference model (python3),
     # the end-to-end test's virtual display, input and screenshots, and GNU
     # parallel for the experiment example
@@ -25,7 +25,7 @@ packages_of() {
     package) echo "$(packages_of desktop)" help2man librsvg2-bin dpkg-dev fakeroot lintian appstream \
       desktop-file-utils man-db ;;
     reliability) echo "$(packages_of test)" clang libclang-rt-14-dev valgrind ;;
-    aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libpng-dev:arm64 libgtest-dev:arm64 ;;
+    aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
     *)
       echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64)" >&2
       exit 2

@@ -1,42 +1,33 @@
 #include "export/png_encoding.h"
 
-#include <png.h>
-
-#include <cstring>
 #include <vector>
+
+// The header-only encoder, compiled here once. It writes to memory only: the
+// caller writes the bytes its own checked way. Its output depends on nothing
+// but the pixels, so every platform writes the same bytes.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
 
 namespace vellamir::exporting {
 
 std::optional<std::string> EncodePng(const RasterCanvas& raster) {
   const auto width = static_cast<std::size_t>(raster.Width());
   const auto height = static_cast<std::size_t>(raster.Height());
-  std::vector<png_byte> rgb(width * height * 3);
+  std::vector<unsigned char> rgb(width * height * 3);
   const std::uint32_t* pixel = raster.Pixels();
   for (std::size_t i = 0; i < width * height; ++i) {
-    rgb[3 * i] = static_cast<png_byte>(pixel[i] >> 16);
-    rgb[3 * i + 1] = static_cast<png_byte>(pixel[i] >> 8);
-    rgb[3 * i + 2] = static_cast<png_byte>(pixel[i]);
+    rgb[3 * i] = static_cast<unsigned char>(pixel[i] >> 16);
+    rgb[3 * i + 1] = static_cast<unsigned char>(pixel[i] >> 8);
+    rgb[3 * i + 2] = static_cast<unsigned char>(pixel[i]);
   }
-
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(width);
-  image.height = static_cast<png_uint_32>(height);
-  image.format = PNG_FORMAT_RGB;
-  // To memory, never to a file: the caller writes the bytes its own checked
-  // way (the encoder's file writer deletes its target on an error).
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
+  std::string bytes;
+  const auto append = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (stbi_write_png_to_func(append, &bytes, raster.Width(), raster.Height(), 3, rgb.data(), raster.Width() * 3) == 0) {
     return std::nullopt;
   }
-  std::string bytes(size, '\0');
-  if (png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr) == 0) {
-    png_image_free(&image);
-    return std::nullopt;
-  }
-  bytes.resize(size);
   return bytes;
 }
 

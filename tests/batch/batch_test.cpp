@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,11 @@
 
 #include "batch/batch_run.h"
 #include "cli_runner.h"
+
+// A decoder of its own, to read the snapshot back.
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace vellamir::batch {
 namespace {
@@ -137,18 +141,19 @@ TEST(Batch, SnapshotIsThePictureOfTheLastStep) {
   std::filesystem::remove(path);
   ASSERT_EQ(RunCli({"--seed", "5", "--steps", "0", "--snapshot", path.string()}).status, 0);
 
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_NE(png_image_begin_read_from_file(&image, path.string().c_str()), 0);
-  image.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(image));
-  ASSERT_NE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr), 0);
-  EXPECT_EQ(image.width, 404U);
-  EXPECT_EQ(image.height, 404U);
+  const std::string png = ReadFile(path);
+  int width = 0;
+  int height = 0;
+  int channels = 0;
+  unsigned char* rgb = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(png.data()),
+                                             static_cast<int>(png.size()), &width, &height, &channels, 3);
+  ASSERT_NE(rgb, nullptr);
+  EXPECT_EQ(width, 404);
+  EXPECT_EQ(height, 404);
   const auto at = [&](int x, int y) { return rgb[static_cast<std::size_t>(3 * (y * 404 + x))]; };
   EXPECT_EQ(at(202, 202), 255);  // the white centre seed
   EXPECT_EQ(at(10, 10), 0);
+  stbi_image_free(rgb);
   std::filesystem::remove(path);
 
   const Result failed = RunCli({"--seed", "5", "--steps", "1", "--snapshot", "/nonexistent-dir/x.png"});

@@ -28,7 +28,7 @@ grep -E '^E: ' "$work/lintian.log" && fail "lintian reports errors"
 grep -E '^W: ' "$work/lintian.log" >&2 || true
 
 depends="$(dpkg-deb -f "$deb" Depends)"
-for library in libc6 libstdc++6 libpng16-16 libqt6core6 libqt6gui6 libqt6widgets6; do
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
   [[ "$depends" == *"$library"* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == *fonts-wine* ]] || fail "fonts-wine is not recommended"
