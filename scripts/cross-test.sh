@@ -8,13 +8,18 @@
 #   long-double-64  g++ on x86-64 with a 64-bit long double, the type's
 #                   layout with MSVC and on Apple silicon (build-ld64/)
 #   clang           clang instead of g++ (build-clang/)
+#   windows         64-bit Windows with Debian's MinGW-w64, linked statically,
+#                   GoogleTest built from Debian's sources, tests under Wine
+#                   with a throwaway prefix in the build folder (build-windows/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-variant="${1:?usage: cross-test.sh aarch64|long-double-64|clang}"
+variant="${1:?usage: cross-test.sh aarch64|long-double-64|clang|windows}"
+source "$root/scripts/lib/stages.sh"
 
 configure=(-DCMAKE_BUILD_TYPE=Release -DVELLAMIR_BUILD_DESKTOP=OFF -DVELLAMIR_BUILD_BENCHMARKS=OFF)
 emulator=()
 exclude=()
+compare=()
 case "$variant" in
   aarch64)
     "$root/scripts/install-deps.sh" aarch64
@@ -31,6 +36,17 @@ case "$variant" in
     build="$root/build-ld64"
     configure+=(-DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS=-mlong-double-64)
     ;;
+  windows)
+    "$root/scripts/install-deps.sh" windows
+    build="$root/build-windows"
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
+      -DVELLAMIR_GTEST_SOURCE=/usr/src/googletest)
+    emulator=(wine)
+    export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
+    mkdir -p "$build"
+    [[ -d "$WINEPREFIX" ]] || stage "making a Wine prefix" wineboot wineboot --init
+    compare=(--threads --windows)
+    ;;
   clang)
     "$root/scripts/install-deps.sh" reliability
     build="$root/build-clang"
@@ -42,10 +58,9 @@ case "$variant" in
     ;;
 esac
 
-source "$root/scripts/lib/stages.sh"
 "$root/scripts/build.sh" all
 stage "configuring the $variant build" "configure-$variant" cmake -S "$root" -B "$build" "${configure[@]}"
 stage "building for $variant" "build-$variant" cmake --build "$build" --parallel "$(nproc)"
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${exclude[@]}"
-"$root/tests/portable/compare_outputs.sh" "$root/build/src/batch/vellamir-batch" -- \
-  "${emulator[@]}" "$build/src/batch/vellamir-batch"
+"$root/tests/portable/compare_outputs.sh" "${compare[@]}" "$root/build/src/batch/vellamir-batch" -- \
+  "${emulator[@]}" "$build/src/batch/vellamir-batch$([[ $variant == windows ]] && echo .exe)"

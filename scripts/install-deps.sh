@@ -7,6 +7,7 @@
 #   package      build and check the Debian package
 #   reliability  fuzzing with clang's libFuzzer, and valgrind
 #   aarch64      the arm64 cross build and its tests under emulation
+#   windows      the Windows build with MinGW-w64 and its tests under Wine
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/stages.sh"
@@ -26,8 +27,9 @@ packages_of() {
       desktop-file-utils man-db ;;
     reliability) echo "$(packages_of test)" clang libclang-rt-14-dev valgrind ;;
     aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
+    windows) echo "$(packages_of test)" g++-mingw-w64-x86-64-posix wine wine64 googletest ;;
     *)
-      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64)" >&2
+      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64, windows)" >&2
       exit 2
       ;;
   esac

@@ -125,8 +125,7 @@ TEST(Experiment, MetadataParsesAndRerunsTheResults) {
   const auto path = std::filesystem::temp_directory_path() / "vellamir_experiment_meta_test.json";
   const Result first = RunCli({"--runs", "2", "--steps", "6", "--vary", "probab=30,70", "--meta", path.string()});
   ASSERT_EQ(first.status, 0) << first.err;
-  std::ifstream file(path);
-  const nlohmann::json meta = nlohmann::json::parse(file);
+  const nlohmann::json meta = nlohmann::json::parse(std::ifstream(path));  // closed again: Windows removes no open file
   EXPECT_EQ(meta["program"], "vellamir-batch");
   EXPECT_FALSE(meta["version"].get<std::string>().empty());
   EXPECT_EQ(meta["date"].get<std::string>().size(), 20U);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,8 +58,11 @@ std::vector<std::string> Concat(std::vector<std::string> base, const std::vector
 class MergeTest : public ::testing::Test {
  protected:
   MergeTest() {
-    char name[] = "/tmp/vellamir-merge-XXXXXX";
-    dir_ = ::mkdtemp(name);
+    // A folder of our own in the system's temporary folder.
+    std::random_device entropy;
+    do {
+      dir_ = fs::temp_directory_path() / ("vellamir-merge-" + std::to_string(entropy()));
+    } while (!fs::create_directory(dir_));
   }
   ~MergeTest() override { fs::remove_all(dir_); }
 
@@ -122,8 +126,8 @@ TEST_F(MergeTest, RefusesWhatWouldGiveWrongResultsAndWritesNothing) {
         WriteShards(Concat(args, {"--seed", "12"}), 3, "1", "seed");  // the later --seed wins
     const std::vector<std::string> foreignSteps = WriteShards(Concat(args, {"--steps", "41"}), 3, "1", "steps");
     const std::string truncated = Path("cut.csv");
-    fs::copy_file(files[1], truncated, fs::copy_options::overwrite_existing);
-    fs::copy_file(files[1] + ".shard.json", truncated + ".shard.json", fs::copy_options::overwrite_existing);
+    WriteFile(truncated, ReadFile(files[1]));
+    WriteFile(truncated + ".shard.json", ReadFile(files[1] + ".shard.json"));
     const std::string content = ReadFile(truncated);
     WriteFile(truncated, content.substr(0, content.size() - 10));
     const std::string bare = Path("bare.csv");
@@ -257,8 +261,11 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
 TEST_F(MergeTest, RefusesAnOutputThatIsOneOfItsInputs) {
   const std::vector<std::string> files = WriteShards(kExperiment, 2, "1");
   const std::string before = ReadFile(files[1]);
-  fs::create_symlink(files[1], Path("alias.csv"));
-  for (const std::string& output : {files[1], files[0] + ".shard.json", Path("alias.csv")}) {
+  std::vector<std::string> outputs = {files[1], files[0] + ".shard.json"};
+  std::error_code noLinks;  // a system without symbolic links skips that case
+  fs::create_symlink(files[1], Path("alias.csv"), noLinks);
+  if (!noLinks) outputs.push_back(Path("alias.csv"));
+  for (const std::string& output : outputs) {
     const Result r = RunCli(Concat({"merge", "--output", output}, files));
     EXPECT_EQ(r.status, 1) << output;
     EXPECT_NE(r.err.find("one of the inputs"), std::string::npos) << r.err;

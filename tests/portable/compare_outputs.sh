@@ -2,10 +2,21 @@
 # Runs two builds of vellamir-batch (for example x86-64 and arm64, or two
 # compilers) on the same single runs, experiments and snapshots, and requires
 # byte-identical output. Usage:
-#   compare_outputs.sh REFERENCE_BATCH -- OTHER_COMMAND...
+#   compare_outputs.sh [--threads] [--windows] REFERENCE_BATCH -- OTHER_COMMAND...
 # where OTHER_COMMAND is the other binary, behind an emulator if it needs one.
-# Experiments run with --jobs 1, so that no thread is started.
+# Experiments run with --jobs 1, so that no thread is started; --threads adds
+# experiments with --jobs 2. --windows adds what only Windows could get
+# wrong: a path written with backslashes.
 set -euo pipefail
+threads=false
+windows=false
+while [[ "${1:-}" == --* ]]; do
+  case "$1" in
+    --threads) threads=true ;;
+    --windows) windows=true ;;
+  esac
+  shift
+done
 reference="$1"
 shift
 [[ "${1:-}" == "--" ]] && shift
@@ -63,4 +74,42 @@ for summary in "" --summary; do
   fi
   count=$((count + 1))
 done
+same() {  # what file1 file2
+  if ! cmp -s "$2" "$3"; then
+    echo "$1 differs" >&2
+    exit 1
+  fi
+  count=$((count + 1))
+}
+
+if $threads; then
+  for summary in "" --summary; do
+    options=(--seed 3 --runs 5 --vary probab=20,45,80 --vary aging=off,on --steps 60 $summary)
+    "$reference" "${options[@]}" --jobs 1 >"$work/reference.csv"
+    "${other[@]}" "${options[@]}" --jobs 2 >"$work/other.csv"
+    same "an experiment with --jobs 2 ${summary}" "$work/reference.csv" "$work/other.csv"
+  done
+fi
+
+# --output onto an existing file replaces it whole.
+"$reference" --seed 8 --probab 60 --aging >"$work/reference.csv"
+echo "an earlier file" >"$work/existing.csv"
+"${other[@]}" --seed 8 --probab 60 --aging --output "$work/existing.csv"
+same "--output onto an existing file" "$work/reference.csv" "$work/existing.csv"
+"${other[@]}" --seed 8 --probab 60 --aging --output "$work/existing.csv"
+same "--output onto its own earlier output" "$work/reference.csv" "$work/existing.csv"
+
+# File names with characters beyond ASCII, for the CSV and the snapshot.
+"$reference" --seed 12 --snapshot "$work/reference.png" >"$work/reference.csv"
+"${other[@]}" --seed 12 --snapshot "$work/Zählung-ß-é.png" --output "$work/Zählung-ß-é.csv"
+same "a CSV under a name beyond ASCII" "$work/reference.csv" "$work/Zählung-ß-é.csv"
+same "a snapshot under a name beyond ASCII" "$work/reference.png" "$work/Zählung-ß-é.png"
+
+if $windows; then
+  windowsPath="$(winepath -w "$work")"
+  "${other[@]}" --seed 12 --output "$windowsPath\\back.csv"
+  same "a CSV under a path with backslashes" "$work/reference.csv" "$work/back.csv"
+  [[ -z "$(find "$work" -name '.*' -newer "$work/reference.csv")" ]] || { echo "a temporary file was left" >&2; exit 1; }
+fi
+
 echo "$count cases give byte-identical output"
