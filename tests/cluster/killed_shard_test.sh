@@ -8,7 +8,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "killed shard test: $*" >&2; exit 1; }
 
-options=(--seed 19 --runs 24 --steps 300 --probab 60 --lattice 201x201 --summary --jobs 1)
+# Enough work that a shard runs for several times the 0.3 s before it is
+# killed (about 1 s here).
+options=(--seed 19 --runs 24 --steps 300 --probab 60 --aging --lattice 401x401 --summary --jobs 1)
 "$batch" "${options[@]}" --shard 0/2 --output "$work/part-0.csv"
 # Killed after a moment, long before its 12 runs are done.
 status=0
