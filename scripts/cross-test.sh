@@ -61,6 +61,6 @@ esac
 "$root/scripts/build.sh" all
 stage "configuring the $variant build" "configure-$variant" cmake -S "$root" -B "$build" "${configure[@]}"
 stage "building for $variant" "build-$variant" cmake --build "$build" --parallel "$(nproc)"
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "${exclude[@]}"
+ctest --test-dir "$build" --output-on-failure --no-label-summary --parallel "$(nproc)" "${exclude[@]}"
 "$root/tests/portable/compare_outputs.sh" "${compare[@]}" "$root/build/src/batch/vellamir-batch" -- \
   "${emulator[@]}" "$build/src/batch/vellamir-batch$([[ $variant == windows ]] && echo .exe)"

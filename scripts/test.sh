@@ -6,7 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/build.sh" all
 status=0
-ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)" "$@" || status=$?
+ctest --test-dir "$root/build" --output-on-failure --no-label-summary --parallel "$(nproc)" "$@" || status=$?
 grep -h '^skipped: ' "$root/build/Testing/Temporary/LastTest.log" 2>/dev/null | sort -u | sed 's/^/vellamir: /' >&2 ||
   true
 exit "$status"
