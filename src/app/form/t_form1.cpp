@@ -63,8 +63,8 @@ void TForm1::CreateControls(QWidget* content) {
   chartReport_ = std::make_unique<ChartReport>(*Chart1);
 
   for (const ControlRow& row : FormControls()) controls_.push_back(CreateControl(content, row));
-  const auto find = [content]<typename Control>(Control*& member, const char* name) {
-    member = content->findChild<Control*>(QString::fromLatin1(name));
+  const auto find = [this]<typename Kind>(Kind*& member, const char* name) {
+    member = static_cast<Kind*>(Control(name));
   };
   find(lbl_Steps, "lbl_Steps");
   find(lbl_timesteps, "lbl_timesteps");
@@ -95,9 +95,12 @@ void TForm1::CreateControls(QWidget* content) {
   }
 }
 
-QWidget* TForm1::Control(const char* name) const {
-  // The controls' parent, which is not yet in the window while it is built.
-  return ZeichenPanel->parentWidget()->findChild<QWidget*>(QString::fromLatin1(name));
+QWidget* TForm1::Control(std::string_view name) const {
+  const auto rows = FormControls();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (name == rows[i].name) return controls_[i];
+  }
+  return nullptr;
 }
 
 void TForm1::FitTextsToTheFont() {

@@ -15,6 +15,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/count_history.h"
@@ -91,7 +92,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
  private:
   void CreateControls(QWidget* content);
   // A control of the layout table by its name.
-  QWidget* Control(const char* name) const;
+  QWidget* Control(std::string_view name) const;
   // Sizes the controls with a text to it, from their fixed edges.
   void FitTextsToTheFont();
   void SetTabOrder();
