@@ -10,8 +10,6 @@ namespace vellamir::app {
 
 namespace {
 
-constexpr int kUsageError = kExitUsage;
-
 QString SpeedNames() {
   QStringList names;
   for (const Speed& speed : Speeds()) names << QLatin1String(speed.name);
@@ -20,7 +18,7 @@ QString SpeedNames() {
 
 CommandLine Refuse(const QString& reason) {
   CommandLine result;
-  result.exitStatus = kUsageError;
+  result.exitStatus = kExitUsage;
   result.error = QStringLiteral("vellamir: ") + reason + QStringLiteral(" (see --help)\n");
   return result;
 }

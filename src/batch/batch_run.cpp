@@ -22,10 +22,6 @@ namespace vellamir::batch {
 
 namespace {
 
-constexpr int kSuccess = kExitSuccess;
-constexpr int kWriteFailed = kExitFailed;
-constexpr int kUsageError = kExitUsage;
-
 std::uint64_t SeedFromClock() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
@@ -54,10 +50,10 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
     model.SetPainting(true);
     if (const std::string problem = WritePng(model.Raster(), *options.snapshot); !problem.empty()) {
       err << "vellamir-batch: " << CannotWrite("snapshot", *options.snapshot, problem) << '\n';
-      return kWriteFailed;
+      return kExitFailed;
     }
   }
-  return kSuccess;
+  return kExitSuccess;
 }
 
 // The results go to --output FILE: under a temporary name, renamed only when
@@ -70,14 +66,14 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
   platform::PendingFile file(path);
   const auto fail = [&](const std::string& what, const std::string& problem) {
     err << "vellamir-batch: " << CannotWrite(what, path, problem) << '\n';
-    return kWriteFailed;
+    return kExitFailed;
   };
   if (!file.OpenError().empty()) return fail("output", file.OpenError());
   DigestingBuffer digesting(*file.Stream().rdbuf());
   std::ostream digested(&digesting);
   try {
     if (!options.ExperimentMode()) {
-      if (const int status = RunSingle(options, plan.SettingAt(0), seed, file.Stream(), err); status != kSuccess) {
+      if (const int status = RunSingle(options, plan.SettingAt(0), seed, file.Stream(), err); status != kExitSuccess) {
         return status;
       }
     } else {
@@ -95,7 +91,7 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
     }
   }
   if (const std::string problem = file.Commit(); !problem.empty()) return fail("output", problem);
-  return kSuccess;
+  return kExitSuccess;
 }
 
 int Run(const std::vector<std::string>& args, const BatchOptions& options, std::ostream& out, std::ostream& err,
@@ -105,17 +101,17 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
     for (const std::string& text : FieldTextsToCheck(options)) StrToInt(text);
   } catch (const EConvertError& error) {
     err << ReportText(error) << '\n';
-    return kUsageError;
+    return kExitUsage;
   }
   if (const std::optional<std::string> tooLarge = ExperimentTooLarge(options)) {
     err << "vellamir-batch: " << *tooLarge << " (see --help)\n";
-    return kUsageError;
+    return kExitUsage;
   }
   // A merge reads a shard back from its file, beside its record: a pipe or
   // a device would leave nothing to merge.
   if (options.shard && options.output && platform::NamesStreamOrDevice(*options.output)) {
     err << "vellamir-batch: --shard with --output needs a regular file, which merge reads back (see --help)\n";
-    return kUsageError;
+    return kExitUsage;
   }
 
   std::uint64_t seed = 0;
@@ -130,13 +126,13 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
   if (options.meta) {
     if (const std::string problem = WriteRunMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
       err << "vellamir-batch: " << CannotWrite("metadata", *options.meta, problem) << '\n';
-      return kWriteFailed;
+      return kExitFailed;
     }
   }
   if (!options.output) {
     if (!options.ExperimentMode()) return RunSingle(options, plan.SettingAt(0), seed, out, err);
     RunExperiment(options, plan, out, err, showProgress);
-    return kSuccess;
+    return kExitSuccess;
   }
   return RunIntoFile(options, plan, seed, err, showProgress);
 }
@@ -145,7 +141,7 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
 int CheckStandardOutput(int status, std::ostream& out, std::ostream& err) {
   if (const std::string problem = OutputFailure(out); !problem.empty()) {
     err << StandardOutputFailure(problem) << '\n';
-    return kWriteFailed;
+    return kExitFailed;
   }
   return status;
 }
@@ -155,28 +151,28 @@ int CheckStandardOutput(int status, std::ostream& out, std::ostream& err) {
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress) {
   if (!args.empty() && args.front() == "merge") {
     const int status = RunMerge({args.begin() + 1, args.end()}, out, err);
-    return status == kUsageError ? status : CheckStandardOutput(status, out, err);
+    return status == kExitUsage ? status : CheckStandardOutput(status, out, err);
   }
   const ParseResult parsed = ParseBatchOptions(args);
   if (std::holds_alternative<VersionRequested>(parsed)) {
     out << "vellamir-batch " VELLAMIR_VERSION "\n";
-    return CheckStandardOutput(kSuccess, out, err);
+    return CheckStandardOutput(kExitSuccess, out, err);
   }
   if (std::holds_alternative<HelpRequested>(parsed)) {
     out << BatchUsage();
-    return CheckStandardOutput(kSuccess, out, err);
+    return CheckStandardOutput(kExitSuccess, out, err);
   }
   if (const auto* usage = std::get_if<UsageError>(&parsed)) {
     err << "vellamir-batch: " << usage->message << " (see --help)\n";
-    return kUsageError;
+    return kExitUsage;
   }
-  int status = kSuccess;
+  int status = kExitSuccess;
   try {
     status = Run(args, std::get<BatchOptions>(parsed), out, err, showProgress);
   } catch (const OutputFailed&) {
-    status = kWriteFailed;  // reported below, with the system's reason
+    status = kExitFailed;  // reported below, with the system's reason
   }
-  if (status == kUsageError) return status;
+  if (status == kExitUsage) return status;
   return CheckStandardOutput(status, out, err);
 }
 

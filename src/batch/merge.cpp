@@ -16,10 +16,6 @@ namespace vellamir::batch {
 
 namespace {
 
-constexpr int kSuccess = kExitSuccess;
-constexpr int kRefused = kExitFailed;
-constexpr int kUsageError = kExitUsage;
-
 // Summary rows summed per pass over the shards.
 constexpr std::uint64_t kRowsPerBlock = 4096;
 
@@ -169,16 +165,16 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const auto parsed = ParseMergeOptions(args);
   if (const auto* problem = std::get_if<std::string>(&parsed)) {
     err << "vellamir-batch merge: " << *problem << " (see merge --help)\n";
-    return kUsageError;
+    return kExitUsage;
   }
   const MergeOptions& options = std::get<MergeOptions>(parsed);
   if (options.help) {
     out << MergeUsage();
-    return kSuccess;
+    return kExitSuccess;
   }
   if (options.files.empty()) {
     err << "vellamir-batch merge: no shard files given (see merge --help)\n";
-    return kUsageError;
+    return kExitUsage;
   }
   std::optional<platform::PendingFile> file;  // removed unless complete
   try {
@@ -193,7 +189,7 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     lines.Rewind();
     if (!options.output) {
       MergeInto(shards, lines, out);
-      return kSuccess;  // standard output is checked by the caller
+      return kExitSuccess;  // standard output is checked by the caller
     }
     file.emplace(*options.output);
     if (!file->OpenError().empty()) throw OutputFailed(file->OpenError());
@@ -201,15 +197,15 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (const std::string problem = file->Commit(); !problem.empty()) throw OutputFailed(problem);
   } catch (const Refusal& refusal) {
     err << "vellamir-batch merge: " << refusal.what() << '\n';
-    return kRefused;
+    return kExitFailed;
   } catch (const OutputFailed& failure) {
-    if (!options.output) return kRefused;  // standard output: reported by the caller
+    if (!options.output) return kExitFailed;  // standard output: reported by the caller
     std::string reason = file ? file->Close() : std::string();
     if (reason.empty()) reason = failure.what();
     err << "vellamir-batch merge: " << CannotWrite("output", *options.output, reason) << '\n';
-    return kRefused;
+    return kExitFailed;
   }
-  return kSuccess;
+  return kExitSuccess;
 }
 
 }  // namespace vellamir::batch
