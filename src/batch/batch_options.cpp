@@ -25,8 +25,7 @@ std::optional<LatticeSize> ParseLattice(std::string_view text) {
   const auto cols = ParseUnsigned(text.substr(0, cross));
   const auto rows = ParseUnsigned(text.substr(cross + 1));
   if (!cols || !rows) return std::nullopt;
-  const auto inRange = [](std::uint64_t side) { return side >= 1 && side <= GrowthModel::kMaxSide; };
-  if (!inRange(*cols) || !inRange(*rows)) return std::nullopt;
+  if (!GrowthModel::AcceptsSide(*cols) || !GrowthModel::AcceptsSide(*rows)) return std::nullopt;
   return LatticeSize{static_cast<std::int32_t>(*cols), static_cast<std::int32_t>(*rows)};
 }
 

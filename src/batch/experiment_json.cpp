@@ -85,8 +85,9 @@ std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const Json& jso
   } catch (const std::invalid_argument& problem) {
     return std::string("the experiment has ") + problem.what();
   }
-  const auto inRange = [](std::int32_t side) { return side >= 1 && side <= GrowthModel::kMaxSide; };
-  if (!inRange(options.lattice.cols) || !inRange(options.lattice.rows)) {
+  // A negative side becomes a huge one, out of range as well.
+  if (!GrowthModel::AcceptsSide(static_cast<std::uint64_t>(options.lattice.cols)) ||
+      !GrowthModel::AcceptsSide(static_cast<std::uint64_t>(options.lattice.rows))) {
     return std::string("the experiment's lattice is out of range");
   }
   if (*options.runs == 0) return std::string("the experiment has no runs");

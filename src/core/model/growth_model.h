@@ -29,6 +29,10 @@ class alignas(64) GrowthModel {
   static constexpr std::int32_t kRunLength = 300;
   // The limit on sites per side that the front ends accept.
   static constexpr std::int32_t kMaxSide = 4096;
+  // Whether the front ends accept a lattice side of this many sites.
+  static constexpr bool AcceptsSide(std::uint64_t sites) {
+    return sites >= 1 && sites <= static_cast<std::uint64_t>(kMaxSide);
+  }
 
   // A lattice of `size` sites painted into a raster of rasterWidth x
   // rasterHeight pixels (4 pixels a site, clipped at the raster's edge). The
