@@ -144,8 +144,7 @@ void GrowthModel::CreateCells() {
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
   if (keepCounts_) neighbourCounts_.assign(sites, 0);
-  paintedGrey_.assign(sites, -1);
-  if (!painting_) paintedGrey_ = {};
+  paintedGrey_.assign(painting_ ? sites : 0, -1);  // SetPainting(true) makes it later
   SetupLattice();
 }
 
@@ -166,7 +165,6 @@ void GrowthModel::SetupLattice() {
   std::fill(timeStamps_.begin(), timeStamps_.end(), 0);
   greysFromSetup_ = true;
   if (painting_) {
-    if (paintedGrey_.empty()) paintedGrey_.assign(codes_.size(), -1);
     for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
   }
 
