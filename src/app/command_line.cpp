@@ -10,12 +10,6 @@ namespace vellamir::app {
 
 namespace {
 
-QString SpeedNames() {
-  QStringList names;
-  for (const Speed& speed : Speeds()) names << QLatin1String(speed.name);
-  return names.join(QStringLiteral(", "));
-}
-
 CommandLine Refuse(const QString& reason) {
   CommandLine result;
   result.exitStatus = kExitUsage;
@@ -59,10 +53,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
       QStringLiteral("Start with the fixed seed S (0 to 18446744073709551615): every run is then the run that "
                      "vellamir-batch --seed S makes with the same fields and boxes. Default: seeds from the clock."),
       QStringLiteral("S"));
-  const QCommandLineOption speed(
-      QStringLiteral("speed"),
-      QStringLiteral("Steps per second: %1 (default fastest, the 1 ms timer).").arg(SpeedNames()),
-      QStringLiteral("SPEED"));
+  const QCommandLineOption speed(QStringLiteral("speed"),
+                                 QStringLiteral("Steps per second: %1 (default fastest, the 1 ms timer).")
+                                     .arg(QString::fromStdString(session::SpeedNames())),
+                                 QStringLiteral("SPEED"));
   parser.addOption(seed);
   parser.addOption(speed);
   const QCommandLineOption help = parser.addHelpOption();
@@ -91,9 +85,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     }
   }
   if (parser.isSet(speed)) {
-    result.options.speed = FindSpeed(parser.value(speed));
+    result.options.speed = session::FindSpeed(parser.value(speed).toStdString());
     if (!result.options.speed) {
-      return Refuse(QStringLiteral("--speed takes one of %1, not '%2'").arg(SpeedNames(), parser.value(speed)));
+      return Refuse(QStringLiteral("--speed takes one of %1, not '%2'")
+                        .arg(QString::fromStdString(session::SpeedNames()), parser.value(speed)));
     }
   }
   return result;

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/speed.h"
+#include "session/speed.h"
 
 namespace vellamir::app {
 
 struct StartOptions {
   std::optional<std::uint64_t> seed;
-  std::optional<Speed> speed;
+  std::optional<session::Speed> speed;
 };
 
 struct CommandLine {

@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 
-#include "export/counts_csv.h"
 #include "export/png_encoding.h"
 #include "platform/pending_file.h"
 
@@ -34,13 +33,8 @@ QString SaveChartPicture(const QImage& picture, const QString& path) {
   return WriteWhole(path, png);
 }
 
-QByteArray CountsCsv(const CountHistory& history) {
-  std::string csv = exporting::kCountsHeader;
-  const auto& all = history.All();
-  for (std::size_t i = 0; i < all.size(); ++i) csv += exporting::CountsRow(static_cast<std::int64_t>(i) + 1, all[i]);
-  return QByteArray::fromStdString(csv);
+QString ExportCounts(const session::CountHistory& history, const QString& path) {
+  return WriteWhole(path, QByteArray::fromStdString(session::CountsCsv(history)));
 }
-
-QString ExportCounts(const CountHistory& history, const QString& path) { return WriteWhole(path, CountsCsv(history)); }
 
 }  // namespace vellamir::app

@@ -10,17 +10,14 @@
 #include <QImage>
 #include <QString>
 
-#include "app/count_history.h"
 #include "core/model/raster_canvas.h"
+#include "session/count_history.h"
 
 namespace vellamir::app {
 
 // Each returns an empty string on success, else the system's reason.
 QString SaveLatticePicture(const RasterCanvas& raster, const QString& path);
 QString SaveChartPicture(const QImage& picture, const QString& path);
-QString ExportCounts(const CountHistory& history, const QString& path);
-
-// The bytes of the counts CSV: the header and one row per completed step.
-QByteArray CountsCsv(const CountHistory& history);
+QString ExportCounts(const session::CountHistory& history, const QString& path);
 
 }  // namespace vellamir::app

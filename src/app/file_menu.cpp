@@ -8,12 +8,12 @@
 #include <QMenuBar>
 #include <QSettings>
 
-#include "app/batch_command.h"
 #include "app/exports.h"
 #include "app/form/application_title.h"
 #include "app/form/plain_message.h"
 #include "app/form/t_form1.h"
 #include "app/menu_action.h"
+#include "session/batch_command.h"
 
 namespace vellamir::app {
 
@@ -69,7 +69,7 @@ QString FileMenu::BatchCommandText() const {
   if (!seed) return {};
   ModelSettings settings = form_.CurrentSettings();
   settings.randomCells = form_.RunRandomCells();  // as the run's set-up read it
-  return BatchCommand({*seed, form_.History().All().size(), settings});
+  return QString::fromStdString(session::BatchCommand({*seed, form_.History().All().size(), settings}));
 }
 
 void FileMenu::AskAndSave(const QString& title, const QString& folderKey, const QString& defaultName,

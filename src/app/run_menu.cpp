@@ -18,7 +18,7 @@ const QString kSpeedKey = QStringLiteral("speed");
 }  // namespace
 
 RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar)
-    : QObject(&form), form_(form), status_(status), speed_(DefaultSpeed()) {
+    : QObject(&form), form_(form), status_(status), speed_(session::DefaultSpeed()) {
   QMenu* run = bar.addMenu(tr("&Run"));
   QAction* startStop = AddMenuAction(run, "startStop", tr("&Start / Stop"), Qt::Key_F5,
                                      tr("Pause or resume the run (the start / stop button)"));
@@ -34,7 +34,7 @@ RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar)
   speeds_ = new QActionGroup(this);
   speeds_->setExclusive(true);
   int key = Qt::Key_1;
-  for (const Speed& choice : Speeds()) {
+  for (const session::Speed& choice : session::Speeds()) {
     const QByteArray name = QByteArray("speed-") + choice.name;
     QAction* action = AddMenuAction(speed, name.constData(), QString::fromLatin1(choice.label),
                                     QKeySequence(Qt::CTRL | Qt::ALT | key++), tr("Run at this speed"));
@@ -52,18 +52,19 @@ RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar)
   connect(chooseSeed, &QAction::triggered, this, &RunMenu::AskForSeed);
   connect(&form_, &TForm1::TimerStateChanged, this, &RunMenu::UpdateRunState);
 
-  const std::optional<Speed> remembered = FindSpeed(QSettings().value(kSpeedKey).toString());
-  SetSpeed(remembered.value_or(DefaultSpeed()));
+  const std::optional<session::Speed> remembered =
+      session::FindSpeed(QSettings().value(kSpeedKey).toString().toStdString());
+  SetSpeed(remembered.value_or(session::DefaultSpeed()));
   UpdateRunState();
 }
 
-void RunMenu::SetSpeed(const Speed& speed) {
+void RunMenu::SetSpeed(const session::Speed& speed) {
   speed_ = speed;
   form_.Timer1->setInterval(speed.intervalMs);  // an active timer stays active
   for (QAction* action : speeds_->actions()) {
     action->setChecked(action->data().toString() == QLatin1String(speed.name));
   }
-  status_.ShowSpeed(QString::fromLatin1(speed.label));
+  status_.ShowSpeed(speed.label);
 }
 
 void RunMenu::SetSeedChoice(std::optional<std::uint64_t> seed) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/speed.h"
+#include "session/speed.h"
 
 class QAction;
 class QActionGroup;
@@ -26,8 +26,8 @@ class RunMenu final : public QObject {
   // "speed-NAME" for each speed.
   RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar);
 
-  void SetSpeed(const Speed& speed);
-  const Speed& CurrentSpeed() const { return speed_; }
+  void SetSpeed(const session::Speed& speed);
+  const session::Speed& CurrentSpeed() const { return speed_; }
   // A fixed seed, or none for the clock, from the next set-up on.
   void SetSeedChoice(std::optional<std::uint64_t> seed);
 
@@ -42,7 +42,7 @@ class RunMenu final : public QObject {
   StatusLine& status_;
   QAction* singleStep_ = nullptr;
   QActionGroup* speeds_ = nullptr;
-  Speed speed_;
+  session::Speed speed_;
 };
 
 }  // namespace vellamir::app

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/runtime/unsigned_text.h"
+#include "session/status_texts.h"
 
 namespace vellamir::app {
 
@@ -46,15 +47,14 @@ void SeedDialog::accept() {
     QDialog::accept();
     return;
   }
-  const std::optional<std::uint64_t> seed = ParseUnsigned64(SeedText->text().toStdString());
-  if (!seed) {
-    Problem->setText(tr("'%1' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.")
-                         .arg(SeedText->text()));
+  const std::string typed = SeedText->text().toStdString();
+  if (const std::optional<std::string> problem = session::SeedProblem(typed)) {
+    Problem->setText(QString::fromStdString(*problem));
     SeedText->setFocus();
     adjustSize();  // room for the reason: nothing overlaps or is cut
     return;        // the dialog stays open and nothing changes
   }
-  choice_ = seed;
+  choice_ = ParseUnsigned64(typed);
   QDialog::accept();
 }
 

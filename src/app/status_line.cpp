@@ -1,10 +1,10 @@
 #include "app/status_line.h"
 
+#include "session/status_texts.h"
+
 namespace vellamir::app {
 
 namespace {
-
-QString SeedText(std::optional<std::uint64_t> seed) { return seed ? QString::number(*seed) : QStringLiteral("clock"); }
 
 // A screen reader reads a label's text as its name unless it is given
 // another: so the label only describes itself, and its value is heard.
@@ -28,21 +28,17 @@ StatusLine::StatusLine(QStatusBar* bar) {
 }
 
 void StatusLine::ShowSeed(std::optional<std::uint64_t> current, std::optional<std::uint64_t> next) {
-  QString text = QStringLiteral("seed: ") + SeedText(current);
-  if (next != current) text += QStringLiteral(" (next set-up: %1)").arg(SeedText(next));
-  Seed->setText(text);
+  Seed->setText(QString::fromStdString(session::SeedStatus(current, next)));
 }
 
-void StatusLine::ShowSpeed(const QString& label) { SpeedText->setText(QStringLiteral("speed: ") + label); }
+void StatusLine::ShowSpeed(const char* label) {
+  SpeedText->setText(QString::fromStdString(session::SpeedStatus(label)));
+}
 
 void StatusLine::ShowCounts(std::int64_t step, const StepCounts& counts) {
-  Counts->setText(QStringLiteral("step %1: total %2, state 2 (white) %3, state 1 (grey) %4")
-                      .arg(step)
-                      .arg(counts.total)
-                      .arg(counts.state2)
-                      .arg(counts.state1));
+  Counts->setText(QString::fromStdString(session::CountsStatus(step, counts)));
 }
 
-void StatusLine::ClearCounts() { Counts->setText(QStringLiteral("no step yet")); }
+void StatusLine::ClearCounts() { Counts->setText(QString::fromLatin1(session::kNoStepYet)); }
 
 }  // namespace vellamir::app

@@ -18,7 +18,7 @@ class StatusLine {
   // `current`: the seed of the run on screen; `next`: the choice for the
   // next set-up, shown when it differs.
   void ShowSeed(std::optional<std::uint64_t> current, std::optional<std::uint64_t> next);
-  void ShowSpeed(const QString& label);
+  void ShowSpeed(const char* label);
   void ShowCounts(std::int64_t step, const StepCounts& counts);
   void ClearCounts();
 

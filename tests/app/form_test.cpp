@@ -96,12 +96,13 @@ class FormTest : public QObject {
       QVERIFY2(w != nullptr, row.name);
       // A control with a text keeps its fixed edge and grows only to fit it.
       if (row.edge == FixedEdge::kNone) {
-        QCOMPARE(w->geometry(), row.geometry);
+        QCOMPARE(w->geometry(), vellamir::app::ToRect(row.place));
       } else {
         QCOMPARE(row.edge == FixedEdge::kLeft ? w->x() : w->geometry().right(),
-                 row.edge == FixedEdge::kLeft ? row.geometry.x() : row.geometry.right());
-        QCOMPARE(w->y(), row.geometry.y());
-        QVERIFY2(w->width() >= row.geometry.width(), row.name);
+                 row.edge == FixedEdge::kLeft ? vellamir::app::ToRect(row.place).x()
+                                              : vellamir::app::ToRect(row.place).right());
+        QCOMPARE(w->y(), vellamir::app::ToRect(row.place).y());
+        QVERIFY2(w->width() >= vellamir::app::ToRect(row.place).width(), row.name);
       }
       QCOMPARE(w->focusPolicy() == Qt::NoFocus, row.tabPosition < 0);
       switch (row.kind) {
@@ -177,13 +178,13 @@ class FormTest : public QObject {
       if (row.edge == FixedEdge::kNone) continue;
       const QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(row.name));
       QVERIFY2(vellamir::app::TextFit::NeededWidth(w) <= w->width(), row.name);
-      QVERIFY2(w->width() >= row.geometry.width(), row.name);
+      QVERIFY2(w->width() >= vellamir::app::ToRect(row.place).width(), row.name);
       if (row.edge == FixedEdge::kRight) {
-        QCOMPARE(w->geometry().right(), row.geometry.right());
+        QCOMPARE(w->geometry().right(), vellamir::app::ToRect(row.place).right());
       } else {
-        QCOMPARE(w->x(), row.geometry.x());
+        QCOMPARE(w->x(), vellamir::app::ToRect(row.place).x());
       }
-      QCOMPARE(w->y(), row.geometry.y());
+      QCOMPARE(w->y(), vellamir::app::ToRect(row.place).y());
     }
     // The one label with a field to its right ends before the field.
     QVERIFY(form.Lbl_statProb->geometry().right() < form.E_statProb->x());

@@ -24,7 +24,6 @@
 #include <QtTest>
 #include <csignal>
 
-#include "app/batch_command.h"
 #include "app/command_line.h"
 #include "app/exports.h"
 #include "app/form/t_form1.h"
@@ -123,7 +122,7 @@ QAction* Action(Window& w, const char* name) {
 // The speed actions, slowest last, as the menu lists them.
 QList<QAction*> SpeedActions(Window& w) {
   QList<QAction*> actions;
-  for (const vellamir::app::Speed& speed : vellamir::app::Speeds()) {
+  for (const vellamir::session::Speed& speed : vellamir::session::Speeds()) {
     actions << Action(w, (std::string("speed-") + speed.name).c_str());
   }
   return actions;
@@ -352,7 +351,7 @@ class WindowAdditionsTest : public QObject {
     QVERIFY(reader.waitForStarted());
     QVERIFY(w.additions.File().ExportCountsTo(fifo));
     QVERIFY(reader.waitForFinished(10000));
-    QCOMPARE(reader.readAllStandardOutput(), vellamir::app::CountsCsv(w.form.History()));
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray::fromStdString(vellamir::session::CountsCsv(w.form.History())));
     struct stat node {};
     QVERIFY(::stat(QFile::encodeName(fifo).constData(), &node) == 0 && S_ISFIFO(node.st_mode));
     if (::geteuid() == 0) {  // a private null device, as root only
@@ -466,31 +465,6 @@ class WindowAdditionsTest : public QObject {
     if (status == 2) QVERIFY(line.output.isEmpty());
     if (arguments.contains(QStringLiteral("42"))) QCOMPARE(line.options.seed, std::optional<std::uint64_t>(42));
     if (arguments.contains(QStringLiteral("--speed=10"))) QCOMPARE(line.options.speed->intervalMs, 100);
-  }
-
-  void shellQuoting_data() {
-    QTest::addColumn<QString>("word");
-    QTest::addColumn<QString>("quoted");
-    QTest::newRow("plain") << "--probab=60"
-                           << "--probab=60";
-    QTest::newRow("empty") << "--death="
-                           << "--death=";
-    QTest::newRow("nothing") << ""
-                             << "''";
-    QTest::newRow("blank") << "--probab= 5"
-                           << "'--probab= 5'";
-    QTest::newRow("quote") << "it's"
-                           << "'it'\\''s'";
-    QTest::newRow("dollar") << "$FF"
-                            << "'$FF'";
-    QTest::newRow("semicolon") << "1;rm -rf x"
-                               << "'1;rm -rf x'";
-  }
-
-  void shellQuoting() {
-    QFETCH(QString, word);
-    QFETCH(QString, quoted);
-    QCOMPARE(vellamir::app::ShellQuote(word), quoted);
   }
 
   void copiedCommandKeepsOddFieldTextsAsTyped() {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "chart/chart_elements.h"
+#include "chart/chart_layout.h"
 #include "chart/chart_scale.h"
 
 namespace vellamir::chart {
@@ -100,6 +102,53 @@ TEST(ChartElements, RecordPenStateWhenAddedAndStopAtOneThousand) {
   EXPECT_EQ(elements.Count(), 0U);
   EXPECT_EQ(elements.DataColor(), 0xFF0000);  // clearing keeps the pen
   EXPECT_EQ(elements.ActiveLayer(), 2);
+}
+
+// The population chart of the form: 369 x 320 pixels, 0 .. 300 steps across
+// and 0 .. 10301 cells up.
+TEST(ChartLayout, PlacesAreaCaptionTicksAndLabels) {
+  ChartScale x{0.0, 300.0};
+  ChartScale y{0.0, 10301.0};
+  const ChartFrame frame = LayoutFrame(369, 320, x, y, "cells");
+  EXPECT_EQ(frame.area.left, 50);
+  EXPECT_EQ(frame.area.top, 20);
+  EXPECT_EQ(frame.area.right, 349);
+  EXPECT_EQ(frame.area.bottom, 280);
+  EXPECT_EQ(frame.caption.anchor, (PixelPoint{350, 4}));
+  EXPECT_EQ(frame.caption.how, TextAnchor::kTopRight);
+  ASSERT_EQ(frame.ticks.size(), TicksFor(x).size() + TicksFor(y).size());
+  // x: a long tick under the area at 0 and its label below; 300 on the right edge.
+  EXPECT_EQ(frame.ticks.front().from, (PixelPoint{50, 281}));
+  EXPECT_EQ(frame.ticks.front().to, (PixelPoint{50, 285}));
+  EXPECT_EQ(frame.labels.front().text, "0");
+  EXPECT_EQ(frame.labels.front().anchor, (PixelPoint{50, 287}));
+  EXPECT_EQ(frame.labels.front().how, TextAnchor::kTopCentre);
+  // y: the first label sits left of the area on the bottom row.
+  const auto firstY = std::find_if(frame.labels.begin(), frame.labels.end(),
+                                   [](const PlacedText& label) { return label.how == TextAnchor::kMiddleRight; });
+  ASSERT_NE(firstY, frame.labels.end());
+  EXPECT_EQ(firstY->anchor, (PixelPoint{43, 280}));
+  y.Visible = false;
+  EXPECT_EQ(LayoutFrame(369, 320, x, y, "cells").ticks.size(), TicksFor(x).size());
+}
+
+TEST(ChartLayout, ElementLinesFollowTheirLayersScalesAndSkipMoves) {
+  const ChartScale scales[4] = {{0.0, 300.0}, {0.0, 10301.0}, {0.0, 1.0}, {0.0, 1.0}};
+  ChartElements elements;
+  elements.MoveTo(0.0, 0.0);
+  elements.SetDataColor(0xFF);
+  elements.Line(0.0, 0.0, 300.0, 10301.0);
+  elements.SelectLayer(2);
+  elements.Line(1.0, 1.0, 1.0, 1.0);
+  const PixelBox area = ChartAreaOf(369, 320);
+  const std::vector<PixelLine> lines = ElementLines(area, scales, elements.All(), 0);
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].from, (PixelPoint{50, 280}));
+  EXPECT_EQ(lines[0].to, (PixelPoint{349, 20}));
+  EXPECT_EQ(lines[0].color, 0xFF);
+  EXPECT_EQ(lines[1].from, lines[1].to);
+  EXPECT_EQ(lines[1].from, (PixelPoint{349, 20}));
+  EXPECT_EQ(ElementLines(area, scales, elements.All(), 2).size(), 1U);
 }
 
 }  // namespace

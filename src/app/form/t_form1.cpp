@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/form/application_title.h"
-#include "app/form/chart_report.h"
 #include "app/form/form_layout.h"
 #include "app/form/plain_message.h"
 #include "app/form/text_fit.h"
 #include "app/form/window_font.h"
 #include "core/runtime/convert_error.h"
 #include "core/runtime/wrapping.h"
+#include "session/chart_report.h"
 
 namespace vellamir::app {
 
@@ -50,7 +50,7 @@ TForm1::~TForm1() { FormDestroy(); }
 void TForm1::CreateControls(QWidget* content) {
   ZeichenPanel = new QFrame(content);
   ZeichenPanel->setObjectName(QStringLiteral("ZeichenPanel"));
-  ZeichenPanel->setGeometry(8, 9, 404, 404);
+  ZeichenPanel->setGeometry(ToRect(session::kLatticePanel));
   ZeichenPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   ZeichenPanel->setLineWidth(2);
   ZeichenPanel->setFocusPolicy(Qt::NoFocus);
@@ -59,8 +59,8 @@ void TForm1::CreateControls(QWidget* content) {
   imageViewport_->setGeometry(ZeichenPanel->contentsRect());
   Chart1 = new TLineChart(content);
   Chart1->setObjectName(QStringLiteral("Chart1"));
-  Chart1->setGeometry(416, 112, 369, 320);
-  chartReport_ = std::make_unique<ChartReport>(*Chart1);
+  Chart1->setGeometry(ToRect(session::kChartPlace));
+  chartReport_ = std::make_unique<session::ChartReport>(*Chart1);
 
   for (const ControlRow& row : FormControls()) controls_.push_back(CreateControl(content, row));
   const auto find = [this]<typename Kind>(Kind*& member, const char* name) {
@@ -133,7 +133,7 @@ void TForm1::SetAccessibleNames() {
     qobject_cast<QLabel*>(Control(row.name))->setBuddy(Control(row.buddy));
   }
   // The step counter is read out as its number; "Timesteps" describes it.
-  lbl_Steps->setAccessibleDescription(QStringLiteral("Timesteps"));
+  lbl_Steps->setAccessibleDescription(QString::fromLatin1(session::kStepCounterDescription));
   ZeichenPanel->setAccessibleName(QStringLiteral("lattice"));
   Chart1->setAccessibleName(QStringLiteral("population chart"));
   Chart1->setAccessibleDescription(Chart1->Caption().trimmed());

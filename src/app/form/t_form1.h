@@ -18,17 +18,23 @@
 #include <string_view>
 #include <vector>
 
-#include "app/count_history.h"
 #include "app/form/t_image.h"
 #include "app/form/t_line_chart.h"
 #include "app/form/text_fit.h"
-#include "app/run_seeds.h"
 #include "core/model/growth_model.h"
 #include "core/runtime/seed_source.h"
+#include "session/count_history.h"
+#include "session/form_controls.h"
+#include "session/run_seeds.h"
+
+namespace vellamir::session {
+class ChartReport;
+}  // namespace vellamir::session
 
 namespace vellamir::app {
 
-class ChartReport;
+using session::CountHistory;
+using session::RunSeeds;
 
 class TForm1 final : public QMainWindow, private ModelInputs, private StepReport {
   Q_OBJECT
@@ -70,7 +76,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   ModelSettings CurrentSettings() const;
   bool ErrorReportOpen() const { return reportOpen_; }
   // The size of the fixed layout, the farthest control's right and bottom edges.
-  static QSize ContentSize() { return {785, 432}; }
+  static QSize ContentSize() { return {session::kFormWidth, session::kFormHeight}; }
 
  public slots:
   void Timer1Timer();
@@ -120,7 +126,7 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   QWidget* imageViewport_ = nullptr;
   bool reportOpen_ = false;
   TextFit textFit_;
-  std::unique_ptr<ChartReport> chartReport_;
+  std::unique_ptr<session::ChartReport> chartReport_;
   std::vector<QWidget*> controls_;  // those of the layout table, in its order
 };
 

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "app/form/window_font.h"
+#include "session/form_controls.h"
 
 namespace vellamir::app {
 
@@ -11,14 +12,40 @@ namespace {
 
 QColor FromColor(chart::Color color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
 
-constexpr int kMajorTick = 5;
-constexpr int kMinorTick = 3;
-constexpr int kLabelGap = 2;
+QPoint ToPoint(chart::PixelPoint point) { return {point.x, point.y}; }
+
+// The rectangle Qt lays a text into so that it sits at its anchor as the
+// layout says.
+QRect TextRect(const chart::PlacedText& text, const QFontMetrics& metrics) {
+  const chart::PixelPoint at = text.anchor;
+  switch (text.how) {
+    case chart::TextAnchor::kTopCentre: {
+      const int width = metrics.horizontalAdvance(QString::fromStdString(text.text));
+      return {at.x - width, at.y, 2 * width + 1, metrics.height()};
+    }
+    case chart::TextAnchor::kMiddleRight:
+      return {0, at.y - metrics.height() / 2, at.x, metrics.height()};
+    case chart::TextAnchor::kTopRight:
+      return {0, at.y, at.x, chart::kCaptionHeight};
+  }
+  return {};
+}
+
+Qt::Alignment TextAlignment(chart::TextAnchor how) {
+  switch (how) {
+    case chart::TextAnchor::kTopCentre:
+      return Qt::AlignHCenter | Qt::AlignTop;
+    case chart::TextAnchor::kMiddleRight:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case chart::TextAnchor::kTopRight:
+      return Qt::AlignRight | Qt::AlignTop;
+  }
+  return {};
+}
 
 }  // namespace
 
-TLineChart::TLineChart(QWidget* parent)
-    : QWidget(parent), caption_(QStringLiteral("number of cells : red = total | blue = gray | green : white  ")) {
+TLineChart::TLineChart(QWidget* parent) : QWidget(parent), caption_(QString::fromLatin1(session::kChartCaption)) {
   Scale2X().Visible = false;
   Scale2Y().Visible = false;
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,14 +53,13 @@ TLineChart::TLineChart(QWidget* parent)
 }
 
 QRect TLineChart::ChartArea() const {
-  return QRect(QPoint(LeftMargin, TopMargin), QPoint(width() - RightMargin, height() - BottomMargin));
+  const chart::PixelBox area = chart::ChartAreaOf(width(), height());
+  return QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom));
 }
 
 QPoint TLineChart::Map(int layer, double x, double y) const {
   const int pair = layer == 2 ? 2 : 0;
-  const QRect area = ChartArea();
-  return {chart::MapToPixel(scales_[pair], x, area.left(), area.right()),
-          chart::MapToPixel(scales_[pair + 1], y, area.bottom(), area.top())};
+  return ToPoint(chart::MapPoint(chart::ChartAreaOf(width(), height()), scales_[pair], scales_[pair + 1], x, y));
 }
 
 void TLineChart::Redisplay() {
@@ -113,39 +139,12 @@ void TLineChart::RenderFrame(QPainter& painter) {
   painter.fillRect(rect(), palette().color(QPalette::Button));
   painter.setFont(TahomaFont(11));
   painter.setPen(Qt::black);
-  // The title ends at the chart area's right edge, 16 pixels above its top.
-  const QRect area = ChartArea();
-  painter.drawText(QRect(0, area.top() - 16, area.right() + 1, 16), Qt::AlignRight | Qt::AlignTop, caption_);
-  RenderScales(painter);
-}
-
-void TLineChart::RenderScales(QPainter& painter) {
-  const QRect area = ChartArea();
+  const chart::ChartFrame frame = chart::LayoutFrame(width(), height(), Scale1X(), Scale1Y(), caption_.toStdString());
   const QFontMetrics metrics(painter.font());
-  painter.setPen(Qt::black);
-  if (Scale1X().Visible) {
-    for (const chart::Tick& tick : chart::TicksFor(Scale1X())) {
-      const int x = chart::MapToPixel(Scale1X(), tick.value, area.left(), area.right());
-      const bool major = !tick.label.empty();
-      painter.drawLine(x, area.bottom() + 1, x, area.bottom() + (major ? kMajorTick : kMinorTick));
-      if (!major) continue;
-      const QString label = QString::fromStdString(tick.label);
-      const int width = metrics.horizontalAdvance(label);
-      painter.drawText(QRect(x - width, area.bottom() + kMajorTick + kLabelGap, 2 * width + 1, metrics.height()),
-                       Qt::AlignHCenter | Qt::AlignTop, label);
-    }
-  }
-  if (Scale1Y().Visible) {
-    for (const chart::Tick& tick : chart::TicksFor(Scale1Y())) {
-      const int y = chart::MapToPixel(Scale1Y(), tick.value, area.bottom(), area.top());
-      const bool major = !tick.label.empty();
-      painter.drawLine(area.left() - (major ? kMajorTick : kMinorTick), y, area.left() - 1, y);
-      if (!major) continue;
-      const QString label = QString::fromStdString(tick.label);
-      const int right = area.left() - kMajorTick - kLabelGap;
-      painter.drawText(QRect(0, y - metrics.height() / 2, right, metrics.height()), Qt::AlignRight | Qt::AlignVCenter,
-                       label);
-    }
+  painter.drawText(TextRect(frame.caption, metrics), TextAlignment(frame.caption.how), caption_);
+  for (const chart::PixelLine& tick : frame.ticks) painter.drawLine(ToPoint(tick.from), ToPoint(tick.to));
+  for (const chart::PlacedText& label : frame.labels) {
+    painter.drawText(TextRect(label, metrics), TextAlignment(label.how), QString::fromStdString(label.text));
   }
 }
 
@@ -161,17 +160,13 @@ void TLineChart::RenderChartArea(QPainter& painter) {
 void TLineChart::RenderElements(QPainter& painter, std::size_t from) {
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setClipRect(ChartArea());
-  const auto& all = elements_.All();
-  for (std::size_t i = from; i < all.size(); ++i) {
-    const chart::ChartElement& element = all[i];
-    if (element.kind != chart::ChartElement::Kind::Line) continue;
-    painter.setPen(QPen(FromColor(element.color), 0, Qt::SolidLine));
-    const QPoint start = Map(element.layer, element.x1, element.y1);
-    const QPoint end = Map(element.layer, element.x2, element.y2);
-    if (start == end) {
-      painter.drawPoint(start);
+  for (const chart::PixelLine& line :
+       chart::ElementLines(chart::ChartAreaOf(width(), height()), scales_, elements_.All(), from)) {
+    painter.setPen(QPen(FromColor(line.color), 0, Qt::SolidLine));
+    if (line.from == line.to) {
+      painter.drawPoint(ToPoint(line.from));
     } else {
-      painter.drawLine(start, end);
+      painter.drawLine(ToPoint(line.from), ToPoint(line.to));
     }
   }
   painter.setClipping(false);

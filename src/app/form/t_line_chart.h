@@ -13,19 +13,16 @@
 #include <QWidget>
 
 #include "chart/chart_elements.h"
+#include "chart/chart_layout.h"
 #include "chart/chart_scale.h"
+#include "chart/line_chart.h"
 
 namespace vellamir::app {
 
-class TLineChart final : public QWidget {
+class TLineChart final : public QWidget, public chart::LineChart {
   Q_OBJECT
 
  public:
-  static constexpr int LeftMargin = 50;
-  static constexpr int RightMargin = 20;
-  static constexpr int TopMargin = 20;
-  static constexpr int BottomMargin = 40;
-
   explicit TLineChart(QWidget* parent = nullptr);
 
   chart::ChartScale& Scale1X() { return scales_[0]; }
@@ -39,14 +36,14 @@ class TLineChart final : public QWidget {
   // title follow at the next full repaint.
   void Redisplay();
   // Removes every element; repaints nothing.
-  void Clear();
+  void Clear() override;
   // Append elements in the current DataColor and layer; repaint nothing.
-  void MoveTo(double x, double y) { elements_.MoveTo(x, y); }
-  void Line(double x1, double y1, double x2, double y2) { elements_.Line(x1, y1, x2, y2); }
+  void MoveTo(double x, double y) override { elements_.MoveTo(x, y); }
+  void Line(double x1, double y1, double x2, double y2) override { elements_.Line(x1, y1, x2, y2); }
   // Layer 1 or 2 becomes the active layer and the whole control is
   // repainted at once; other numbers change nothing.
-  void SelectLayer(int layer);
-  void SetDataColor(chart::Color color) { elements_.SetDataColor(color); }
+  void SelectLayer(int layer) override;
+  void SetDataColor(chart::Color color) override { elements_.SetDataColor(color); }
 
   const chart::ChartElements& Elements() const { return elements_; }
   const QString& Caption() const { return caption_; }
@@ -65,7 +62,6 @@ class TLineChart final : public QWidget {
   void RenderAll();
   void RenderFrame(QPainter& painter);
   void RenderChartArea(QPainter& painter);
-  void RenderScales(QPainter& painter);
   void RenderElements(QPainter& painter, std::size_t from);
   void BringPictureUpToDate();
   bool PictureFitsTheScreen() const;

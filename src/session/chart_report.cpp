@@ -1,8 +1,8 @@
-#include "app/form/chart_report.h"
+#include "session/chart_report.h"
 
 #include "numeric/color.h"
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 void ChartReport::Restart() {
   chart_.Clear();
@@ -21,4 +21,4 @@ void ChartReport::Plot(std::int32_t timeStep, const StepCounts& previous, const 
   chart_.Line(from, previous.state1, to, current.state1);
 }
 
-}  // namespace vellamir::app
+}  // namespace vellamir::session

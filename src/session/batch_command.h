@@ -3,12 +3,13 @@
 // quoted for a POSIX shell where it needs to be.
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "core/model/model_settings.h"
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 struct RunDescription {
   std::uint64_t seed = 0;
@@ -18,8 +19,8 @@ struct RunDescription {
 
 // A word as the shell reads it back unchanged: as it is when it holds only
 // safe characters, else in single quotes (a quote inside as '\'').
-QString ShellQuote(const QString& word);
+std::string ShellQuote(std::string_view word);
 
-QString BatchCommand(const RunDescription& run);
+std::string BatchCommand(const RunDescription& run);
 
-}  // namespace vellamir::app
+}  // namespace vellamir::session

@@ -6,20 +6,20 @@
 
 #include <cstdint>
 
-#include "app/form/t_line_chart.h"
+#include "chart/line_chart.h"
 #include "core/model/step_report.h"
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 class ChartReport {
  public:
-  explicit ChartReport(TLineChart& chart) : chart_(chart) {}
+  explicit ChartReport(chart::LineChart& chart) : chart_(chart) {}
 
   void Restart();
   void Plot(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current);
 
  private:
-  TLineChart& chart_;
+  chart::LineChart& chart_;
 };
 
-}  // namespace vellamir::app
+}  // namespace vellamir::session

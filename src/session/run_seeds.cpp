@@ -1,6 +1,6 @@
-#include "app/run_seeds.h"
+#include "session/run_seeds.h"
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 RunSeeds::RunSeeds(SeedSource* clock, std::optional<std::uint64_t> fixed)
     : clock_(clock != nullptr ? clock : &ownClock_), chosen_(fixed) {}
@@ -21,4 +21,4 @@ void RunSeeds::Restart() {
 
 std::uint32_t RunSeeds::NextSeed() { return fixed_ ? fixed_->NextSeed() : clock_->NextSeed(); }
 
-}  // namespace vellamir::app
+}  // namespace vellamir::session

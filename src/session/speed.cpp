@@ -1,8 +1,8 @@
-#include "app/speed.h"
+#include "session/speed.h"
 
 #include <array>
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 namespace {
 
@@ -20,11 +20,20 @@ std::span<const Speed> Speeds() { return kSpeeds; }
 
 const Speed& DefaultSpeed() { return kSpeeds.front(); }
 
-std::optional<Speed> FindSpeed(const QString& name) {
+std::optional<Speed> FindSpeed(std::string_view name) {
   for (const Speed& speed : kSpeeds) {
-    if (name == QLatin1String(speed.name)) return speed;
+    if (name == speed.name) return speed;
   }
   return std::nullopt;
 }
 
-}  // namespace vellamir::app
+std::string SpeedNames() {
+  std::string names;
+  for (const Speed& speed : kSpeeds) {
+    if (!names.empty()) names += ", ";
+    names += speed.name;
+  }
+  return names;
+}
+
+}  // namespace vellamir::session

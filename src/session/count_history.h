@@ -1,12 +1,13 @@
 // The counts of every completed step of the current run, past step 300 too,
-// for the status bar and the CSV export.
+// for the status line and the CSV export.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/model/step_report.h"
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 class CountHistory {
  public:
@@ -21,4 +22,8 @@ class CountHistory {
   std::vector<StepCounts> counts_;
 };
 
-}  // namespace vellamir::app
+// The bytes of the counts CSV, as the batch runner writes them: the header
+// and one row per completed step.
+std::string CountsCsv(const CountHistory& history);
+
+}  // namespace vellamir::session

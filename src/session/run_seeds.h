@@ -9,7 +9,7 @@
 
 #include "core/runtime/seed_source.h"
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 class RunSeeds final : public SeedSource {
  public:
@@ -32,4 +32,4 @@ class RunSeeds final : public SeedSource {
   std::optional<SplitMixSeedSource> fixed_;  // of the current run
 };
 
-}  // namespace vellamir::app
+}  // namespace vellamir::session

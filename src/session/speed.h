@@ -2,14 +2,15 @@
 // others a fixed number of steps per second.
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
-namespace vellamir::app {
+namespace vellamir::session {
 
 struct Speed {
-  const char* name;   // on the command line and in the settings
+  const char* name;   // on the command line, in a link and in the settings
   const char* label;  // in the menu and the status bar
   int intervalMs;
 };
@@ -17,6 +18,8 @@ struct Speed {
 // Fastest first; it is the default.
 std::span<const Speed> Speeds();
 const Speed& DefaultSpeed();
-std::optional<Speed> FindSpeed(const QString& name);
+std::optional<Speed> FindSpeed(std::string_view name);
+// "fastest, 100, 30, 10, 2"
+std::string SpeedNames();
 
-}  // namespace vellamir::app
+}  // namespace vellamir::session

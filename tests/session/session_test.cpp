@@ -1,0 +1,114 @@
+// The front ends' shared session texts: the batch command's quoting, the
+// link to a run (read and written), and the status line's texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "session/batch_command.h"
+#include "session/run_link.h"
+#include "session/status_texts.h"
+
+namespace vellamir::session {
+namespace {
+
+TEST(ShellQuote, QuotesWhatTheShellWouldChange) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--probab=60", "--probab=60"},
+      {"--death=", "--death="},
+      {"", "''"},
+      {"--probab= 5", "'--probab= 5'"},
+      {"it's", "'it'\\''s'"},
+      {"$FF", "'$FF'"},
+      {"1;rm -rf x", "'1;rm -rf x'"},
+      {"\xC3\xA9t\xC3\xA9", "'\xC3\xA9t\xC3\xA9'"},
+  };
+  for (const auto& [word, quoted] : cases) EXPECT_EQ(ShellQuote(word), quoted) << word;
+}
+
+TEST(BatchCommand, NamesEverySettingAndOnlyTheBoxesThatAreOn) {
+  ModelSettings settings;
+  settings.probab = "60";
+  settings.aging = true;
+  EXPECT_EQ(BatchCommand({42, 300, settings}),
+            "vellamir-batch --seed 42 --steps 300 --probab=60 --statprob=60 --death=30 --aging");
+}
+
+// What a browser's URLSearchParams gives for the query, for a round trip.
+QueryParameters Decode(const std::string& query) {
+  QueryParameters parameters;
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    const std::size_t end = std::min(query.find('&', start), query.size());
+    const std::string pair = query.substr(start, end - start);
+    const std::size_t equals = pair.find('=');
+    std::string value;
+    for (std::size_t i = equals + 1; i < pair.size(); ++i) {
+      if (pair[i] == '%') {
+        value += static_cast<char>(std::stoi(pair.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        value += pair[i];
+      }
+    }
+    parameters.emplace_back(pair.substr(0, equals), value);
+    start = end + 1;
+  }
+  return parameters;
+}
+
+TEST(RunLink, CarriesTheRunThroughItsQuery) {
+  ModelSettings settings;
+  settings.probab = "6&0 +x%";
+  settings.statProb = "\xC3\xA9";
+  settings.death = "-5";
+  settings.randomCells = true;
+  const Speed speed = *FindSpeed("30");
+  const std::string query = RunLinkQuery(18446744073709551615ULL, speed, settings);
+  EXPECT_EQ(query,
+            "seed=18446744073709551615&speed=30&probab=6%260%20%2Bx%25&statprob=%C3%A9&death=-5&random-cells=on&"
+            "aging=off");
+  const RunLinkReading reading = ReadRunLink(Decode(query));
+  ASSERT_EQ(reading.problem, "");
+  EXPECT_EQ(reading.link.seed, 18446744073709551615ULL);
+  EXPECT_STREQ(reading.link.speed->name, "30");
+  EXPECT_EQ(reading.link.settings.probab, settings.probab);
+  EXPECT_EQ(reading.link.settings.statProb, settings.statProb);
+  EXPECT_EQ(reading.link.settings.death, "-5");
+  EXPECT_TRUE(reading.link.settings.randomCells);
+  EXPECT_FALSE(reading.link.settings.aging);
+}
+
+TEST(RunLink, AnEmptyQueryIsTheDefaultRun) {
+  const RunLinkReading reading = ReadRunLink({});
+  EXPECT_EQ(reading.problem, "");
+  EXPECT_FALSE(reading.link.seed);
+  EXPECT_FALSE(reading.link.speed);
+  EXPECT_EQ(reading.link.settings.probab, ModelSettings{}.probab);
+}
+
+TEST(RunLink, SaysWhichValueItCannotUse) {
+  const std::pair<QueryParameters, const char*> cases[] = {
+      {{{"seed", "-1"}}, "seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
+      {{{"seed", "18446744073709551616"}},
+       "seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+      {{{"seed", ""}}, "seed needs a whole number from 0 to 18446744073709551615, not ''"},
+      {{{"speed", "fast"}}, "speed takes one of fastest, 100, 30, 10, 2, not 'fast'"},
+      {{{"aging", "yes"}}, "aging takes on or off, not 'yes'"},
+      {{{"sed", "42"}}, "unknown parameter 'sed'"},
+      {{{"seed", "1"}, {"seed", "2"}}, "seed is given twice"},
+  };
+  for (const auto& [parameters, problem] : cases) EXPECT_EQ(ReadRunLink(parameters).problem, problem);
+}
+
+TEST(StatusTexts, ShowSeedSpeedCountsAndTheSeedProblem) {
+  EXPECT_EQ(SeedStatus(42, 42), "seed: 42");
+  EXPECT_EQ(SeedStatus(std::nullopt, 7), "seed: clock (next set-up: 7)");
+  EXPECT_EQ(SpeedStatus("Fastest"), "speed: Fastest");
+  EXPECT_EQ(CountsStatus(300, {5163, 2551, 2612}), "step 300: total 5163, state 2 (white) 2551, state 1 (grey) 2612");
+  EXPECT_FALSE(SeedProblem("18446744073709551615"));
+  EXPECT_EQ(SeedProblem(" 1"), "' 1' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.");
+}
+
+}  // namespace
+}  // namespace vellamir::session
