@@ -11,24 +11,40 @@
 
 namespace vellamir::exporting {
 
-std::optional<std::string> EncodePng(const RasterCanvas& raster) {
-  const auto width = static_cast<std::size_t>(raster.Width());
-  const auto height = static_cast<std::size_t>(raster.Height());
-  std::vector<unsigned char> rgb(width * height * 3);
-  const std::uint32_t* pixel = raster.Pixels();
-  for (std::size_t i = 0; i < width * height; ++i) {
-    rgb[3 * i] = static_cast<unsigned char>(pixel[i] >> 16);
-    rgb[3 * i + 1] = static_cast<unsigned char>(pixel[i] >> 8);
-    rgb[3 * i + 2] = static_cast<unsigned char>(pixel[i]);
-  }
+namespace {
+
+std::optional<std::string> EncodeRgb(int width, int height, const std::vector<unsigned char>& rgb) {
   std::string bytes;
   const auto append = [](void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
   };
-  if (stbi_write_png_to_func(append, &bytes, raster.Width(), raster.Height(), 3, rgb.data(), raster.Width() * 3) == 0) {
-    return std::nullopt;
-  }
+  if (stbi_write_png_to_func(append, &bytes, width, height, 3, rgb.data(), width * 3) == 0) return std::nullopt;
   return bytes;
+}
+
+}  // namespace
+
+std::optional<std::string> EncodePng(const RasterCanvas& raster) {
+  const auto sites = static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height());
+  std::vector<unsigned char> rgb(sites * 3);
+  const std::uint32_t* pixel = raster.Pixels();
+  for (std::size_t i = 0; i < sites; ++i) {
+    rgb[3 * i] = static_cast<unsigned char>(pixel[i] >> 16);
+    rgb[3 * i + 1] = static_cast<unsigned char>(pixel[i] >> 8);
+    rgb[3 * i + 2] = static_cast<unsigned char>(pixel[i]);
+  }
+  return EncodeRgb(raster.Width(), raster.Height(), rgb);
+}
+
+std::optional<std::string> EncodeRgbaPng(int width, int height, std::span<const std::uint8_t> rgba) {
+  if (width <= 0 || height <= 0) return std::nullopt;
+  const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (rgba.size() != pixels * 4) return std::nullopt;
+  std::vector<unsigned char> rgb(pixels * 3);
+  for (std::size_t i = 0; i < pixels; ++i) {
+    for (std::size_t c = 0; c < 3; ++c) rgb[3 * i + c] = rgba[4 * i + c];
+  }
+  return EncodeRgb(width, height, rgb);
 }
 
 }  // namespace vellamir::exporting

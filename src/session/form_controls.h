@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/model/model_settings.h"
+#include "numeric/color.h"
 
 namespace vellamir::session {
 
@@ -50,6 +51,13 @@ inline constexpr Place kLatticePanel{8, 9, 404, 404};
 inline constexpr Place kChartPlace{416, 112, 369, 320};
 inline constexpr int kFormWidth = 785;
 inline constexpr int kFormHeight = 432;
+
+// The program's name as its user sees it: the window's title and the
+// caption of its error report.
+inline constexpr char kDisplayName[] = "Vellamir";
+// The colour of the form and of the chart's frame in the browser page (the
+// desktop window takes its style's).
+inline constexpr TColor kFormFace = RGB(240, 240, 240);
 
 inline constexpr char kChartCaption[] = "number of cells : red = total | blue = gray | green : white  ";
 // The label of the step counter, read out with its number.

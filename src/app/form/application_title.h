@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include "session/form_controls.h"
+
 namespace vellamir::app {
 
 QString ApplicationTitle(const QString& programPath);
@@ -12,7 +14,7 @@ QString ApplicationTitle(const QString& programPath);
 // The program's name as the user sees it, "Vellamir": the application's
 // display name, set at start-up so that the error report's caption (the
 // title rule applied to it) reads as the window's does.
-inline constexpr char kDisplayName[] = "Vellamir";
+inline constexpr const char* kDisplayName = session::kDisplayName;
 void SetDisplayName();
 
 // The error report's caption: the title rule applied to the application's

@@ -1,6 +1,5 @@
 #include "core/runtime/extended.h"
 
-#include <bit>
 
 namespace vellamir {
 
@@ -26,14 +25,14 @@ double Extended::ToDouble() const {
   if (IsNaN()) {
     // The payload's top bits survive, and the result is quiet.
     const std::uint64_t payload = ((significand_ & ~kIntegerBit) >> 11) | (std::uint64_t{1} << 51);
-    return std::bit_cast<double>(sign | kInfinityBits | payload);
+    return BitCast<double>(sign | kInfinityBits | payload);
   }
-  if (IsInfinity()) return std::bit_cast<double>(sign | kInfinityBits);
-  if (IsZero()) return std::bit_cast<double>(sign);
+  if (IsInfinity()) return BitCast<double>(sign | kInfinityBits);
+  if (IsZero()) return BitCast<double>(sign);
 
   std::uint64_t m = 0;
   std::int32_t biased = NormalizedExponent(m) + 1023;
-  if (biased >= 0x7FF) return std::bit_cast<double>(sign | kInfinityBits);
+  if (biased >= 0x7FF) return BitCast<double>(sign | kInfinityBits);
   // 53 bits stay of a normal double, fewer of a subnormal one.
   const int shift = biased >= 1 ? 11 : 11 + 1 - biased;
   if (biased < 1) biased = 0;
@@ -44,11 +43,11 @@ double Extended::ToDouble() const {
     if (kept == (std::uint64_t{1} << 53)) {
       kept >>= 1;
       ++biased;
-      if (biased >= 0x7FF) return std::bit_cast<double>(sign | kInfinityBits);
+      if (biased >= 0x7FF) return BitCast<double>(sign | kInfinityBits);
     }
   }
   if (biased == 0 && (kept >> 52) != 0) biased = 1;  // rounded up to the smallest normal
-  return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (kept & kFraction));
+  return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | (kept & kFraction));
 }
 
 Extended operator/(Extended a, Extended b) {

@@ -17,9 +17,9 @@
 // rounds the same way to double's 53 bits and its own subnormal range.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
+#include "numeric/bit_cast.h"
 #include "numeric/uint128.h"
 
 #if defined(__FAST_MATH__)
@@ -205,7 +205,7 @@ constexpr Extended Extended::FromInteger(std::int64_t value) {
 }
 
 constexpr Extended Extended::FromDouble(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  const auto bits = BitCast<std::uint64_t>(value);
   const auto sign = static_cast<std::uint16_t>((bits >> 48) & 0x8000);
   const auto exponent = static_cast<std::int32_t>((bits >> 52) & 0x7FF);
   const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
