@@ -8,7 +8,8 @@
 #   reliability  fuzzing with clang's libFuzzer, and valgrind
 #   aarch64      the arm64 cross build and its tests under emulation
 #   windows      the Windows build with MinGW-w64 and its tests under Wine
-#   web          the browser edition: emscripten, and Chromium for its tests
+#   web          build the browser edition with emscripten
+#   web-test     the browser edition's tests in Chromium, driven from npm
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/stages.sh"
@@ -29,13 +30,14 @@ packages_of() {
     reliability) echo "$(packages_of test)" clang libclang-rt-14-dev valgrind ;;
     aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
     windows) echo "$(packages_of test)" g++-mingw-w64-x86-64-posix wine wine64 googletest ;;
-    # emscripten brings node and acorn for its linker; npm installs the
-    # browser tests' driver (a node from elsewhere brings its own npm, and
-    # Debian's npm would conflict with it); libstb-dev gives the PNG encoder
-    # the same source as natively
-    web) echo emscripten libstb-dev python3 chromium "$(command -v npm >/dev/null || echo npm)" ;;
+    # emscripten brings node and acorn for its linker; libstb-dev gives the
+    # PNG encoder the same source as natively; fonts-wine the form's font
+    web) echo emscripten libstb-dev fonts-wine ;;
+    # npm installs the tests' browser driver (a node from elsewhere brings
+    # its own npm, and Debian's npm would conflict with it)
+    web-test) echo "$(packages_of web)" chromium "$(command -v npm >/dev/null || echo npm)" ;;
     *)
-      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64, windows, web)" >&2
+      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64, windows, web, web-test)" >&2
       exit 2
       ;;
   esac

@@ -1,0 +1,176 @@
+// The page: creates the module and the form it drives, and binds the
+// toolbar, the status line, the dialogs and the announcements to it.
+import { Announcer } from './announcer.js';
+import { ChartView } from './chart_view.js';
+import { ReportDialog, SeedDialog } from './dialogs.js';
+import { copyText, download } from './downloads.js';
+import { FormView } from './form_view.js';
+import { RunLoop } from './run_loop.js';
+import { Toolbar } from './toolbar.js';
+
+const module = await createVellamir();
+const layout = module.formLayout();
+const page = new module.Page([...new URLSearchParams(window.location.search)]);
+const timings = { loaded: performance.now(), firstFrame: null, runEnded: null };
+window.vellamirTimings = timings; // read by the benchmark
+
+const announcer = new Announcer(document.getElementById('announcer'));
+const report = new ReportDialog(layout.title);
+const status = {
+  seed: document.getElementById('status-seed'),
+  speed: document.getElementById('status-speed'),
+  counts: document.getElementById('status-counts'),
+  note: document.getElementById('status-note'),
+};
+const speeds = module.speeds();
+
+let drawPending = false;
+let form;
+let chart;
+let loop;
+let toolbar;
+
+function deviceScale() {
+  return window.devicePixelRatio || 1;
+}
+
+function draw() {
+  drawPending = false;
+  const scale = deviceScale();
+  form.drawLattice(page.latticePixels(), page.latticeWidth(), page.latticeHeight(), scale);
+  chart.draw(scale);
+  form.showStep(page.stepLabel());
+  status.counts.textContent = page.countsStatus();
+  if (timings.firstFrame === null) timings.firstFrame = performance.now();
+}
+
+// At most one drawing per frame of the screen, however many steps ran.
+function invalidate() {
+  if (drawPending) return;
+  drawPending = true;
+  requestAnimationFrame(draw);
+}
+
+function showSeedState() {
+  status.seed.textContent = page.seedStatus();
+  toolbar.showRepeatable(page.batchCommand() !== '');
+}
+
+function showSpeed() {
+  const speed = speeds.find((each) => each.name === page.speedName());
+  status.speed.textContent = speed.status;
+  toolbar.showSpeed(speed.name);
+}
+
+function note(text) {
+  status.note.textContent = text;
+  announcer.now(text);
+}
+
+function showReport(text) {
+  report.show(text, () => loop.kick());
+}
+
+function setup() {
+  const problem = page.setupClick();
+  if (problem) {
+    showReport(problem);
+    return;
+  }
+  showSeedState();
+  invalidate();
+  loop.kick();
+}
+
+function startStop() {
+  page.stopClick();
+  loop.kick();
+}
+
+async function copy(text, what) {
+  if (!text) {
+    note('This run took its seeds from the clock and cannot be repeated: choose a fixed seed (Seed…) and start a new run.');
+    return;
+  }
+  note((await copyText(text)) ? `Copied ${what}: ${text}` : `Could not copy ${what}: ${text}`);
+}
+
+function saveChart() {
+  const canvas = chart.canvas;
+  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  const png = module.encodePicture(canvas.width, canvas.height, pixels);
+  if (png) download('chart.png', png, 'image/png');
+}
+
+form = new FormView(document.getElementById('form'), layout, page, { setup, startStop });
+chart = new ChartView(form.chartCanvas, page, layout);
+const seedDialog = new SeedDialog((typed) => page.chooseSeed(typed), () => {
+  showSeedState();
+  note(`${page.seedStatus()}: takes effect at the next set-up`);
+});
+toolbar = new Toolbar(document.getElementById('toolbar'), speeds, {
+  singleStep: () => loop.singleStep(),
+  speed: (name) => {
+    page.setSpeed(name);
+    showSpeed();
+    loop.kick();
+  },
+  seed: () => seedDialog.show(page.chosenSeed()),
+  exportCounts: () => download('counts.csv', page.countsCsv(), 'text/csv'),
+  saveLattice: () => {
+    const png = page.latticePng();
+    if (png) download('lattice.png', png, 'image/png');
+  },
+  saveChart,
+  copyCommand: () => copy(page.batchCommand(), 'the batch command'),
+  copyLink: () => {
+    const query = page.linkQuery();
+    copy(query && `${window.location.origin}${window.location.pathname}?${query}`, 'the link to this run');
+  },
+});
+loop = new RunLoop(page, {
+  onStep: () => {
+    invalidate();
+    announcer.step(`step ${page.stepLabel()}`);
+  },
+  onError: showReport,
+  onStateChange: (running) => {
+    toolbar.showRunning(running);
+    document.documentElement.dataset.run = running ? 'running' : 'paused';
+    if (!running && page.timeStep() >= 300 && timings.runEnded === null) timings.runEnded = performance.now();
+    invalidate();
+    // The last step's counts are exact once the run stands still.
+    announcer.now(running ? 'running' : `paused at step ${page.stepLabel()}`);
+  },
+  isBlocked: () => report.open,
+});
+
+const problem = page.linkProblem();
+if (problem) {
+  const message = document.getElementById('link-problem');
+  message.textContent = `This link cannot start a run: ${problem}`;
+  message.hidden = false;
+}
+toolbar.showRunning(page.timerActive());
+document.documentElement.dataset.run = page.timerActive() ? 'running' : 'paused';
+showSeedState();
+showSpeed();
+
+// A narrower window scales the page down rather than cutting it.
+const pageElement = document.getElementById('page');
+const viewport = document.getElementById('viewport');
+function fitToWindow() {
+  pageElement.style.transform = '';
+  const width = pageElement.offsetWidth;
+  const scale = Math.min(1, document.documentElement.clientWidth / width);
+  pageElement.style.transform = scale < 1 ? `scale(${scale})` : '';
+  viewport.style.height = `${pageElement.offsetHeight * scale}px`;
+}
+window.addEventListener('resize', () => {
+  fitToWindow();
+  invalidate();
+});
+fitToWindow();
+draw();
+form.focusFirst();
+loop.kick();

@@ -1,0 +1,94 @@
+// What the browser tests share: a static server on 127.0.0.1 (stopped by
+// its process id), Debian's Chromium as a new user with no network besides
+// that server, downloads into a folder of the test's, and the batch runner
+// to compare with.
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const site = process.env.VELLAMIR_SITE;
+const batchBinary = process.env.VELLAMIR_BATCH;
+const serverScript = fileURLToPath(new URL('../../scripts/lib/serve_static.mjs', import.meta.url));
+
+export async function startServer() {
+  const child = spawn(process.execPath, [serverScript, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    child.once('error', reject);
+    child.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+    child.stdout.once('data', (data) => resolve(data.toString().trim()));
+  });
+  return {
+    url,
+    stop: () => process.kill(child.pid, 'SIGTERM'),
+  };
+}
+
+export function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: mkdtempSync(join(tmpdir(), 'vellamir-chromium-')),
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'],
+  });
+}
+
+// A new page of the site with `query`. Every request is recorded, and any
+// that would leave the server is refused.
+export async function openPage(browser, server, query = '', viewport = {}) {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    requests.push(request.url());
+    if (request.url().startsWith(server.url) || /^(data|blob):/.test(request.url())) {
+      request.continue();
+    } else {
+      request.abort();
+    }
+  });
+  const downloads = mkdtempSync(join(tmpdir(), 'vellamir-downloads-'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, ...viewport });
+  await page.goto(server.url + query, { waitUntil: 'load' });
+  await page.waitForSelector('#lbl_Steps');
+  return { page, context, requests, errors, downloads };
+}
+
+export function waitForRunEnd(page, timeout = 20000) {
+  return page.waitForFunction(
+    () => document.documentElement.dataset.run === 'paused' && document.getElementById('lbl_Steps').textContent === '300',
+    { timeout });
+}
+
+export function waitForPause(page) {
+  return page.waitForFunction(() => document.documentElement.dataset.run === 'paused');
+}
+
+// The bytes of a finished download of that name.
+export async function downloaded(folder, name, timeout = 10000) {
+  const end = Date.now() + timeout;
+  while (Date.now() < end) {
+    const done = existsSync(join(folder, name)) && !readdirSync(folder).some((file) => file.endsWith('.crdownload'));
+    if (done) return readFileSync(join(folder, name));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error(`no download ${name} in ${folder}`);
+}
+
+// The batch runner's standard output for these arguments.
+export function runBatch(args) {
+  return execFileSync(batchBinary, args);
+}
+
+export async function clipboard(page) {
+  return page.evaluate(() => navigator.clipboard.readText());
+}

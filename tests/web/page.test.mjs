@@ -1,0 +1,290 @@
+// The browser edition in a real browser: the run, the files it hands out
+// against the batch runner's, the error report, the keyboard, sharpness and
+// the network.
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import {
+  clipboard, downloaded, launchBrowser, openPage, runBatch, startServer, waitForPause, waitForRunEnd,
+} from './harness.mjs';
+
+let server;
+let browser;
+const pages = [];
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  // No request of any page left the server, and no page raised an error.
+  for (const { requests, errors } of pages) {
+    assert.deepEqual(requests.filter((url) => !url.startsWith(server.url) && !/^(data|blob):/.test(url)), []);
+    assert.deepEqual(errors, []);
+  }
+  await browser?.close();
+  server?.stop();
+});
+
+async function open(query = '', viewport = {}) {
+  const opened = await openPage(browser, server, query, viewport);
+  pages.push(opened);
+  return opened;
+}
+
+const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
+
+describe('a run', () => {
+  it('starts when the page loads, reaches step 300 and stops', async () => {
+    const { page } = await open();
+    await waitForRunEnd(page);
+    assert.match(await text(page, '#status-counts'), /^step 300: total \d+, state 2 \(white\) \d+, state 1 \(grey\) \d+$/);
+    assert.equal(await text(page, '#status-seed'), 'seed: clock');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.equal(await text(page, '#lbl_Steps'), '300');
+  });
+
+  it('of a link with a seed gives the batch runner\'s counts', async () => {
+    const { page, downloads } = await open('?seed=42');
+    await waitForRunEnd(page);
+    assert.equal(await text(page, '#status-seed'), 'seed: 42');
+    await page.click('#export-counts');
+    assert.equal((await downloaded(downloads, 'counts.csv')).toString(), runBatch(['--seed', '42']).toString());
+  });
+
+  // Field texts, boxes and seeds of several kinds, the largest seed among them.
+  const settings = [
+    { query: 'seed=7', args: ['--seed', '7'] },
+    { query: 'seed=18446744073709551615&probab=60&aging=on&random-cells=on',
+      args: ['--seed', '18446744073709551615', '--probab=60', '--aging', '--random-cells'] },
+    { query: 'seed=3&statprob=20&death=5&aging=on', args: ['--seed', '3', '--statprob=20', '--death=5', '--aging'] },
+  ];
+  for (const { query, args } of settings) {
+    it(`exports the batch runner's CSV for ?${query}`, async () => {
+      const { page, downloads } = await open(`?${query}`);
+      await waitForRunEnd(page);
+      await page.click('#export-counts');
+      assert.equal((await downloaded(downloads, 'counts.csv')).toString(), runBatch(args).toString());
+    });
+  }
+
+  it('is repeated by its copied link and its copied batch command', async () => {
+    const { page } = await open('?seed=9&speed=fastest&probab=60&aging=on');
+    await waitForRunEnd(page);
+    // A field changed after the run is part of the copy, as the batch command has it.
+    await page.click('#copy-command');
+    const command = await clipboard(page);
+    assert.equal(command, 'vellamir-batch --seed 9 --steps 300 --probab=60 --statprob=60 --death=30 --aging');
+    await page.click('#copy-link');
+    const link = await clipboard(page);
+    assert.equal(link, `${server.url}?seed=9&speed=fastest&probab=60&statprob=60&death=30&random-cells=off&aging=on`);
+    const again = await open(link.slice(server.url.length));
+    await waitForRunEnd(again.page);
+    await again.page.click('#export-counts');
+    assert.equal((await downloaded(again.downloads, 'counts.csv')).toString(),
+      runBatch(['--seed', '9', '--probab=60', '--aging']).toString());
+  });
+
+  it('takes its seeds from the clock until one is chosen, and then cannot be copied', async () => {
+    const { page } = await open();
+    await waitForRunEnd(page);
+    assert.equal(await page.$eval('#copy-command', (element) => element.getAttribute('aria-disabled')), 'true');
+    await page.click('#copy-command');
+    assert.match(await text(page, '#status-note'), /cannot be repeated/);
+  });
+
+  it('saves the lattice picture with the batch runner\'s snapshot bytes', async () => {
+    const { page, downloads } = await open('?seed=42&probab=60&random-cells=on');
+    await waitForRunEnd(page);
+    await page.click('#save-lattice');
+    const snapshot = join(mkdtempSync(join(tmpdir(), 'vellamir-snapshot-')), 'lattice.png');
+    runBatch(['--seed', '42', '--probab=60', '--random-cells', '--snapshot', snapshot]);
+    assert.deepEqual(await downloaded(downloads, 'lattice.png'), readFileSync(snapshot));
+  });
+
+  it('saves the chart picture as a PNG of the chart as drawn', async () => {
+    const { page, downloads } = await open('?seed=1');
+    await waitForRunEnd(page);
+    await page.click('#save-chart');
+    const png = await downloaded(downloads, 'chart.png');
+    assert.deepEqual([...png.subarray(1, 4)].map((c) => String.fromCharCode(c)).join(''), 'PNG');
+    assert.equal(png.readUInt32BE(16), 369);
+    assert.equal(png.readUInt32BE(20), 320);
+  });
+});
+
+describe('a bad link', () => {
+  const cases = [
+    ['?seed=-1', 'seed needs a whole number from 0 to 18446744073709551615, not \'-1\''],
+    ['?speed=fast', 'speed takes one of fastest, 100, 30, 10, 2, not \'fast\''],
+    ['?aging=yes', 'aging takes on or off, not \'yes\''],
+  ];
+  for (const [query, problem] of cases) {
+    it(`${query} is reported in the page and does not start`, async () => {
+      const { page } = await open(query);
+      assert.equal(await text(page, '#link-problem'), `This link cannot start a run: ${problem}`);
+      await new Promise((resolve) => setTimeout(resolve, 300));
+      assert.equal(await page.evaluate(() => document.documentElement.dataset.run), 'paused');
+      assert.equal(await text(page, '#lbl_Steps'), 'lbl_Steps');
+    });
+  }
+});
+
+describe('a field that is not a number', () => {
+  const message = runBatchError(['--probab=abc']);
+
+  it('pauses the step that meets it, with the message in a dialog', async () => {
+    const { page } = await open('?speed=10');
+    await page.waitForFunction(() => Number(document.getElementById('lbl_Steps').textContent) >= 2);
+    await page.$eval('#E_death', (field) => {
+      field.value = 'abc';
+      field.dispatchEvent(new Event('input'));
+    });
+    await page.waitForSelector('#report[open]');
+    assert.equal(await text(page, '#report-text'), message);
+    assert.equal(await text(page, '#report-caption'), 'Vellamir');
+    const step = await text(page, '#lbl_Steps');
+    await page.keyboard.press('Enter'); // OK
+    await page.waitForSelector('#report:not([open])');
+    await waitForPause(page);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    assert.equal(await text(page, '#lbl_Steps'), step);
+  });
+
+  it('in the growth probability makes new Setup change nothing', async () => {
+    const { page } = await open('?seed=5');
+    await waitForRunEnd(page);
+    const before = await page.$eval('#DrawImage', (canvas) => canvas.toDataURL());
+    await page.$eval('#E_probab', (field) => {
+      field.value = 'abc';
+      field.dispatchEvent(new Event('input'));
+    });
+    await page.click('#B_setup');
+    await page.waitForSelector('#report[open]');
+    assert.equal(await text(page, '#report-text'), message);
+    await page.click('#report-ok');
+    assert.equal(await text(page, '#lbl_Steps'), '300');
+    assert.equal(await page.$eval('#DrawImage', (canvas) => canvas.toDataURL()), before);
+  });
+});
+
+// The batch runner's message for a field, without its program name.
+function runBatchError(args) {
+  try {
+    runBatch([...args, '--seed', '1']);
+  } catch (error) {
+    return error.stderr.toString().trim().replace(/^vellamir-batch: /, '');
+  }
+  throw new Error('the batch runner took the field');
+}
+
+describe('the keyboard alone', () => {
+  it('reaches every control in the form\'s Tab order and works them', async () => {
+    const { page } = await open('?seed=11');
+    const order = [];
+    for (let i = 0; i < 7; ++i) {
+      order.push(await page.evaluate(() => document.activeElement.id));
+      await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['B_setup', 'B_stop', 'E_probab', 'Cb_rnd-box', 'E_death', 'E_statProb', 'Cb_aging-box']);
+    await waitForRunEnd(page);
+    // Return on a box ticks it, as Space does.
+    await page.focus('#Cb_aging-box');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.$eval('#Cb_aging-box', (box) => box.checked), true);
+    await page.keyboard.press('Space');
+    assert.equal(await page.$eval('#Cb_aging-box', (box) => box.checked), false);
+    // A fixed seed through the seed dialog, then new Setup by Return.
+    await page.focus('#choose-seed');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#seed-dialog[open]');
+    await page.keyboard.press('ArrowDown'); // from "clock" to "fixed"
+    await page.keyboard.type('x1');
+    await page.keyboard.press('Enter');
+    assert.match(await text(page, '#seed-problem'), /^'x1' is not a seed/);
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type('12');
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#seed-dialog:not([open])');
+    assert.equal(await text(page, '#status-seed'), 'seed: 11 (next set-up: 12)');
+    await page.focus('#B_setup');
+    await page.keyboard.press('Enter');
+    assert.equal(await text(page, '#status-seed'), 'seed: 12');
+    // Space on start / stop pauses; single step goes one step.
+    await page.focus('#B_stop');
+    await page.keyboard.press('Space');
+    await waitForPause(page);
+    const paused = Number(await text(page, '#lbl_Steps'));
+    await page.focus('#single-step');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((step) => document.getElementById('lbl_Steps').textContent === String(step + 1), {},
+      paused);
+  });
+
+  it('has a name for every control', async () => {
+    const { page } = await open();
+    const unnamed = await page.evaluate(() => [...document.querySelectorAll('button, input, select, canvas')]
+      .filter((element) => {
+        const labelled = element.labels?.length > 0 || element.getAttribute('aria-label') || element.textContent.trim();
+        return !labelled;
+      }).map((element) => element.id));
+    assert.deepEqual(unnamed, []);
+    assert.equal(await page.$eval('#announcer', (region) => region.getAttribute('aria-live')), 'polite');
+  });
+});
+
+describe('the page on the screen', () => {
+  it('draws the chart and the lattice at a device pixel ratio of 2, sharp', async () => {
+    const { page } = await open('?seed=4', { deviceScaleFactor: 2 });
+    await waitForRunEnd(page);
+    const result = await page.evaluate(() => {
+      const chart = document.getElementById('Chart1');
+      const lattice = document.getElementById('DrawImage');
+      const pixels = (canvas) => canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+      // The area's top border row and the row below it, across the area.
+      const chartPixels = pixels(chart);
+      const row = (y) => Array.from({ length: 500 }, (_, i) => {
+        const at = 4 * (y * chart.width + 120 + i);
+        return chartPixels.data.slice(at, at + 3).join(',');
+      });
+      // Every site a 8 x 8 square of one colour.
+      const latticePixels = pixels(lattice);
+      let blurred = 0;
+      for (let y = 0; y < lattice.height; ++y) {
+        for (let x = 0; x < lattice.width; ++x) {
+          const at = 4 * (y * lattice.width + x);
+          const corner = 4 * ((y - (y % 8)) * lattice.width + (x - (x % 8)));
+          if (latticePixels.data[at] !== latticePixels.data[corner]) ++blurred;
+        }
+      }
+      return {
+        chart: [chart.width, chart.height],
+        lattice: [lattice.width, lattice.height],
+        border: new Set(row(40)),
+        inside: new Set(row(41)),
+        blurred,
+      };
+    });
+    assert.deepEqual(result.chart, [738, 640]);
+    assert.deepEqual(result.lattice, [808, 808]);
+    assert.deepEqual([...result.border], ['0,0,0']);
+    assert.deepEqual([...result.inside], ['255,255,255']);
+    assert.equal(result.blurred, 0);
+  });
+
+  it('fits a window 1024 pixels wide, and scales down in a narrower one', async () => {
+    for (const width of [1024, 600]) {
+      const { page } = await open('', { width, height: 700 });
+      const fit = await page.evaluate(() => {
+        const right = Math.max(...[...document.querySelectorAll('#page *')].map((e) => e.getBoundingClientRect().right));
+        return { scrollWidth: document.documentElement.scrollWidth, right };
+      });
+      assert.ok(fit.scrollWidth <= width, `scrolls at ${width}: ${fit.scrollWidth}`);
+      assert.ok(fit.right <= width, `cut at ${width}: ${fit.right}`);
+    }
+  });
+});
