@@ -56,7 +56,8 @@ export async function openPage(browser, server, query = '', viewport = {}) {
   });
   const downloads = mkdtempSync(join(tmpdir(), 'vellamir-downloads-'));
   const session = await page.createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, ...viewport });
   await page.goto(server.url + query, { waitUntil: 'load' });
   await page.waitForSelector('#lbl_Steps');
@@ -86,7 +87,7 @@ export async function downloaded(folder, name, timeout = 10000) {
 
 // The batch runner's standard output for these arguments.
 export function runBatch(args) {
-  return execFileSync(batchBinary, args);
+  return execFileSync(batchBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
 }
 
 export async function clipboard(page) {

@@ -183,14 +183,13 @@ function runBatchError(args) {
 
 describe('the keyboard alone', () => {
   it('reaches every control in the form\'s Tab order and works them', async () => {
-    const { page } = await open('?seed=11');
+    const { page } = await open('?seed=11&speed=2');
     const order = [];
     for (let i = 0; i < 7; ++i) {
       order.push(await page.evaluate(() => document.activeElement.id));
       await page.keyboard.press('Tab');
     }
     assert.deepEqual(order, ['B_setup', 'B_stop', 'E_probab', 'Cb_rnd-box', 'E_death', 'E_statProb', 'Cb_aging-box']);
-    await waitForRunEnd(page);
     // Return on a box ticks it, as Space does.
     await page.focus('#Cb_aging-box');
     await page.keyboard.press('Enter');
@@ -201,13 +200,18 @@ describe('the keyboard alone', () => {
     await page.focus('#choose-seed');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#seed-dialog[open]');
-    await page.keyboard.press('ArrowDown'); // from "clock" to "fixed"
-    await page.keyboard.type('x1');
+    // The run's fixed seed is in the field, which has the focus.
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'seed-text');
+    const replaceText = async (typed) => {
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyA');
+      await page.keyboard.up('Control');
+      await page.keyboard.type(typed);
+    };
+    await replaceText('x1');
     await page.keyboard.press('Enter');
     assert.match(await text(page, '#seed-problem'), /^'x1' is not a seed/);
-    await page.keyboard.press('Backspace');
-    await page.keyboard.press('Backspace');
-    await page.keyboard.type('12');
+    await replaceText('12');
     await page.keyboard.press('Enter');
     await page.waitForSelector('#seed-dialog:not([open])');
     assert.equal(await text(page, '#status-seed'), 'seed: 11 (next set-up: 12)');
@@ -264,15 +268,15 @@ describe('the page on the screen', () => {
       return {
         chart: [chart.width, chart.height],
         lattice: [lattice.width, lattice.height],
-        border: new Set(row(40)),
-        inside: new Set(row(41)),
+        border: [...new Set(row(40))],
+        inside: [...new Set(row(41))],
         blurred,
       };
     });
     assert.deepEqual(result.chart, [738, 640]);
     assert.deepEqual(result.lattice, [808, 808]);
-    assert.deepEqual([...result.border], ['0,0,0']);
-    assert.deepEqual([...result.inside], ['255,255,255']);
+    assert.deepEqual(result.border, ['0,0,0']);
+    assert.deepEqual(result.inside, ['255,255,255']);
     assert.equal(result.blurred, 0);
   });
 

@@ -13,6 +13,6 @@ skip() {
 [[ -f "$site/index.html" && -f "$site/vellamir.wasm" ]] || skip "needs the browser edition built (./scripts/build.sh web)"
 command -v chromium >/dev/null || skip "needs Chromium (./scripts/install-deps.sh web-test)"
 [[ -d "$here/node_modules/puppeteer-core" ]] || skip "needs its driver (./scripts/build.sh all installs it)"
-export VELLAMIR_SITE="$site" VELLAMIR_BATCH="$batch"
+export VELLAMIR_SITE="$(realpath "$site")" VELLAMIR_BATCH="$(realpath "$batch")"
 cd "$here"
 exec node --test --test-concurrency=1 --test-reporter=spec ./*.test.mjs
