@@ -65,11 +65,8 @@ void FileMenu::UpdateCopyCommand() {
 }
 
 QString FileMenu::BatchCommandText() const {
-  const std::optional<std::uint64_t> seed = form_.Seeds().OfCurrentRun();
-  if (!seed) return {};
-  ModelSettings settings = form_.CurrentSettings();
-  settings.randomCells = form_.RunRandomCells();  // as the run's set-up read it
-  return QString::fromStdString(session::BatchCommand({*seed, form_.History().All().size(), settings}));
+  const std::optional<session::RunDescription> run = form_.RepeatableRun();
+  return run ? QString::fromStdString(session::BatchCommand(*run)) : QString();
 }
 
 void FileMenu::AskAndSave(const QString& title, const QString& folderKey, const QString& defaultName,

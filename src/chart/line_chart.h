@@ -17,6 +17,8 @@ class LineChart {
   // Layers 1 and 2 exist; any other number changes nothing.
   virtual void SelectLayer(int layer) = 0;
   virtual void SetDataColor(TColor color) = 0;
+  // Layer 1's ranges across and up; the chart is drawn afresh with them.
+  virtual void SetRanges(double xLow, double xHigh, double yLow, double yHigh) = 0;
 };
 
 }  // namespace vellamir::chart

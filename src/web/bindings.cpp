@@ -159,11 +159,11 @@ class Page {
   void B_stopClick() { form_->B_stopClick(); }
   bool TimerActive() const { return form_->TimerActive(); }
   std::string StepLabel() const { return form_->StepLabel(); }
-  int TimeStep() const { return form_->Model().TimeStep(); }
+  int TimeStep() const { return form_->Run().Model().TimeStep(); }
 
   // The lattice's pixels, R, G, B, A row by row, valid until the next call.
   val LatticePixels() {
-    const RasterCanvas& raster = form_->Model().Raster();
+    const RasterCanvas& raster = form_->Run().Model().Raster();
     const auto count = static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height());
     rgba_.resize(count * 4);
     const std::uint32_t* pixel = raster.Pixels();
@@ -175,8 +175,8 @@ class Page {
     }
     return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
   }
-  int LatticeWidth() const { return form_->Model().Raster().Width(); }
-  int LatticeHeight() const { return form_->Model().Raster().Height(); }
+  int LatticeWidth() const { return form_->Run().Model().Raster().Width(); }
+  int LatticeHeight() const { return form_->Run().Model().Raster().Height(); }
 
   // The chart's frame: area, caption, ticks and labels.
   val ChartFrame() const {
@@ -212,8 +212,8 @@ class Page {
     const session::Place place = session::kChartPlace;
     const RecordedChart& chart = form_->Chart();
     val lines = val::array();
-    for (const chart::PixelLine& line : chart::ElementLines(chart::ChartAreaOf(place.width, place.height),
-                                                            chart.scales, chart.Elements().All(), from)) {
+    for (const chart::PixelLine& line : chart::ElementLines(chart::ChartAreaOf(place.width, place.height), chart.scales,
+                                                            chart.Elements().All(), from)) {
       val item = val::array();
       for (const int coordinate : {line.from.x, line.from.y, line.to.x, line.to.y}) item.call<void>("push", coordinate);
       item.call<void>("push", CssColour(line.color));
@@ -224,10 +224,10 @@ class Page {
 
   // The status line's texts.
   std::string SeedStatus() const {
-    return session::SeedStatus(form_->Seeds().OfCurrentRun(), form_->Seeds().Chosen());
+    return session::SeedStatus(form_->Run().Seeds().OfCurrentRun(), form_->Run().Seeds().Chosen());
   }
   std::string CountsStatus() const {
-    const session::CountHistory& history = form_->History();
+    const session::CountHistory& history = form_->Run().History();
     if (history.Empty()) return session::kNoStepYet;
     return session::CountsStatus(static_cast<std::int64_t>(history.All().size()), history.Last());
   }
@@ -252,13 +252,13 @@ class Page {
     return {};
   }
   std::string ChosenSeed() const {
-    const std::optional<std::uint64_t> chosen = form_->Seeds().Chosen();
+    const std::optional<std::uint64_t> chosen = form_->Run().Seeds().Chosen();
     return chosen ? std::to_string(*chosen) : std::string();
   }
 
   // The files and texts the page hands out; "" where the run took its seeds
   // from the clock and cannot be repeated.
-  std::string CountsCsv() const { return session::CountsCsv(form_->History()); }
+  std::string CountsCsv() const { return session::CountsCsv(form_->Run().History()); }
   std::string BatchCommand() const {
     const std::optional<session::RunDescription> run = form_->RepeatableRun();
     return run ? session::BatchCommand(*run) : std::string();
@@ -267,7 +267,7 @@ class Page {
     const std::optional<session::RunDescription> run = form_->RepeatableRun();
     return run ? session::RunLinkQuery(run->seed, speed_, run->settings) : std::string();
   }
-  val LatticePng() const { return Bytes(exporting::EncodePng(form_->Model().Raster())); }
+  val LatticePng() const { return Bytes(exporting::EncodePng(form_->Run().Model().Raster())); }
 
  private:
   static val Bytes(const std::optional<std::string>& bytes) {

@@ -21,6 +21,11 @@ class RecordedChart final : public chart::LineChart {
   void Line(double x1, double y1, double x2, double y2) override { elements_.Line(x1, y1, x2, y2); }
   void SelectLayer(int layer) override { elements_.SelectLayer(layer); }
   void SetDataColor(TColor color) override { elements_.SetDataColor(color); }
+  void SetRanges(double xLow, double xHigh, double yLow, double yHigh) override {
+    scales[0] = {xLow, xHigh};
+    scales[1] = {yLow, yHigh};
+    ++generation_;
+  }
 
   const chart::ChartElements& Elements() const { return elements_; }
   std::uint32_t Generation() const { return generation_; }

@@ -1,27 +1,15 @@
 #include "web/web_form.h"
 
-#include <exception>
-
-#include "core/runtime/convert_error.h"
-#include "core/runtime/wrapping.h"
 #include "session/form_controls.h"
 
 namespace vellamir::web {
 
 WebForm::WebForm(const session::RunLink& link, bool running)
     : settings_(link.settings),
-      seeds_(nullptr, link.seed),
-      timerActive_(running),
-      stepLabel_(session::InitialText(*session::FindControl("lbl_Steps"))) {
-  const session::Place panel = session::kLatticePanel;
-  const LatticeSize size = LatticeSizeForPanel(panel.width, panel.height);
-  const ModelInputs& inputs = *this;
-  StepReport& report = *this;
-  model_ = std::make_unique<GrowthModel>(size, panel.width, panel.height, inputs, report, seeds_);
-  model_->CreateCells();
-  model_->SetTimeStep(0);
-  chart_.scales[0].SetRangeHigh(static_cast<double>(GrowthModel::kRunLength));
-  chart_.scales[1].SetRangeHigh(static_cast<double>(WrapAdd(WrapMul(size.cols, size.rows), 100)));
+      stepLabel_(session::InitialText(*session::FindControl("lbl_Steps"))),
+      run_(static_cast<const ModelInputs&>(*this), chart_, static_cast<session::FormView&>(*this), nullptr, link.seed),
+      timerActive_(running) {
+  run_.Create(session::kLatticePanel.width, session::kLatticePanel.height);
 }
 
 void WebForm::SetText(std::string_view control, const std::string& text) {
@@ -45,51 +33,9 @@ bool WebForm::BoxOf(std::string_view control) const {
   return row != nullptr && row->box != nullptr && settings_.*row->box;
 }
 
-std::string WebForm::Timer1Timer() {
-  try {
-    if (model_->RunTimeStep()) timerActive_ = false;
-  } catch (const std::exception& error) {
-    // Paused, so that the user can correct the field before the next step.
-    timerActive_ = false;
-    return ReportText(error);
-  }
-  return {};
-}
-
-std::string WebForm::B_setupClick() {
-  try {
-    model_->SetupLattice();
-  } catch (const std::exception& error) {
-    return ReportText(error);
-  }
-  model_->SetTimeStep(0);
-  timerActive_ = true;
-  return {};
-}
-
-void WebForm::B_stopClick() { timerActive_ = !timerActive_; }
-
-std::optional<session::RunDescription> WebForm::RepeatableRun() const {
-  const std::optional<std::uint64_t> seed = seeds_.OfCurrentRun();
-  if (!seed) return std::nullopt;
-  ModelSettings settings = settings_;
-  settings.randomCells = runRandomCells_;
-  return session::RunDescription{*seed, history_.All().size(), settings};
-}
-
-void WebForm::RestartChart() {
-  chartReport_.Restart();
-  history_.Clear();
-  runRandomCells_ = settings_.randomCells;
-}
-
-void WebForm::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
-  history_.Add(counts);
-  stepLabel_ = std::to_string(timeStep);
-}
-
-void WebForm::PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) {
-  chartReport_.Plot(timeStep, previous, current);
+std::string WebForm::Apply(const session::HandlerOutcome& outcome) {
+  if (outcome.timerRuns) timerActive_ = *outcome.timerRuns;
+  return outcome.report;
 }
 
 }  // namespace vellamir::web

@@ -35,6 +35,10 @@ async function open(query = '', viewport = {}) {
   return opened;
 }
 
+// After the page has drawn what it had to.
+const nextFrames = (page) => page.evaluate(
+  () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
 describe('a run', () => {
@@ -146,6 +150,7 @@ describe('a field that is not a number', () => {
     await page.waitForSelector('#report[open]');
     assert.equal(await text(page, '#report-text'), message);
     assert.equal(await text(page, '#report-caption'), 'Vellamir');
+    await nextFrames(page);
     const step = await text(page, '#lbl_Steps');
     await page.keyboard.press('Enter'); // OK
     await page.waitForSelector('#report:not([open])');
@@ -222,6 +227,7 @@ describe('the keyboard alone', () => {
     await page.focus('#B_stop');
     await page.keyboard.press('Space');
     await waitForPause(page);
+    await nextFrames(page);
     const paused = Number(await text(page, '#lbl_Steps'));
     await page.focus('#single-step');
     await page.keyboard.press('Enter');

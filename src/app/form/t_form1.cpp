@@ -12,14 +12,11 @@
 #include "app/form/plain_message.h"
 #include "app/form/text_fit.h"
 #include "app/form/window_font.h"
-#include "core/runtime/convert_error.h"
-#include "core/runtime/wrapping.h"
-#include "session/chart_report.h"
 
 namespace vellamir::app {
 
 TForm1::TForm1(SeedSource* seeds, std::optional<std::uint64_t> fixedSeed, QWidget* parent)
-    : QMainWindow(parent), runSeeds_(seeds, fixedSeed) {
+    : QMainWindow(parent), clock_(seeds), fixedSeed_(fixedSeed) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Vellamir"));
   setFont(TahomaFont(10));
@@ -60,7 +57,6 @@ void TForm1::CreateControls(QWidget* content) {
   Chart1 = new TLineChart(content);
   Chart1->setObjectName(QStringLiteral("Chart1"));
   Chart1->setGeometry(ToRect(session::kChartPlace));
-  chartReport_ = std::make_unique<session::ChartReport>(*Chart1);
 
   for (const ControlRow& row : FormControls()) controls_.push_back(CreateControl(content, row));
   const auto find = [this]<typename Kind>(Kind*& member, const char* name) {
@@ -140,26 +136,16 @@ void TForm1::SetAccessibleNames() {
 }
 
 void TForm1::FormCreate() {
-  const LatticeSize size = LatticeSizeForPanel(ZeichenPanel->width(), ZeichenPanel->height());
   const ModelInputs& inputs = *this;
-  StepReport& report = *this;
-  model_ =
-      std::make_unique<GrowthModel>(size, ZeichenPanel->width(), ZeichenPanel->height(), inputs, report, runSeeds_);
-  CreateDrawImage();
-  model_->CreateCells();
+  session::FormView& view = *this;
+  run_ = std::make_unique<session::FormRun>(inputs, *Chart1, view, clock_, fixedSeed_);
   // Widgets paint double-buffered already: the panel never flickers.
-  model_->SetTimeStep(0);
-
-  Chart1->Scale1X().SetRangeLow(0.0);
-  Chart1->Scale1X().SetRangeHigh(static_cast<double>(GrowthModel::kRunLength));
-  Chart1->Scale1Y().SetRangeLow(0.0);
-  Chart1->Scale1Y().SetRangeHigh(static_cast<double>(WrapAdd(WrapMul(size.cols, size.rows), 100)));
-  Chart1->ScalesChanged();
-  Chart1->Redisplay();
+  run_->Create(ZeichenPanel->width(), ZeichenPanel->height());
+  CreateDrawImage();
 }
 
 void TForm1::CreateDrawImage() {
-  DrawImage = new TImage(model_->Raster(), imageViewport_);
+  DrawImage = new TImage(run_->Model().Raster(), imageViewport_);
   DrawImage->setObjectName(QStringLiteral("DrawImage"));
   DrawImage->setAccessibleName(QStringLiteral("lattice picture"));
   DrawImage->setGeometry(0, 0, ZeichenPanel->width(), ZeichenPanel->height());
@@ -176,30 +162,30 @@ void TForm1::FormDestroy() {
 void TForm1::Timer1Timer() {
   // The error report's own event loop keeps delivering timer events.
   if (reportOpen_) return;
-  try {
-    if (model_->RunTimeStep()) StopTimer();
-  } catch (const std::exception& error) {
-    // Pause, so that the user can correct the field before the next step.
-    StopTimer();
-    DrawImage->update();
-    ShowErrorReport(error);
+  const session::HandlerOutcome outcome = run_->Timer1Timer();
+  ApplyToTimer(outcome);
+  DrawImage->update();
+  if (!outcome.report.empty()) {
+    ShowErrorReport(outcome.report);
     return;
   }
-  DrawImage->update();
   emit StepDone();
 }
 
 void TForm1::B_setupClick() {
-  // A set-up whose growth probability does not convert changes nothing.
-  try {
-    model_->SetupLattice();
-  } catch (const std::exception& error) {
-    ShowErrorReport(error);
+  const session::HandlerOutcome outcome = run_->B_setupClick();
+  if (!outcome.report.empty()) {
+    ShowErrorReport(outcome.report);
     return;
   }
-  model_->SetTimeStep(0);
   DrawImage->update();
-  if (!Timer1->isActive()) StartTimer();
+  ApplyToTimer(outcome);
+}
+
+void TForm1::ApplyToTimer(const session::HandlerOutcome& outcome) {
+  if (!outcome.timerRuns) return;
+  if (*outcome.timerRuns && !Timer1->isActive()) StartTimer();
+  if (!*outcome.timerRuns) StopTimer();
 }
 
 void TForm1::B_stopClick() {
@@ -221,10 +207,10 @@ void TForm1::StopTimer() {
   if (wasActive) emit TimerStateChanged(false);
 }
 
-void TForm1::ShowErrorReport(const std::exception& error) {
+void TForm1::ShowErrorReport(const std::string& text) {
   if (reportOpen_) return;
   reportOpen_ = true;
-  ShowPlainMessage(this, QMessageBox::Critical, ReportCaption(), QString::fromStdString(ReportText(error)));
+  ShowPlainMessage(this, QMessageBox::Critical, ReportCaption(), QString::fromStdString(text));
   reportOpen_ = false;
 }
 
@@ -271,22 +257,9 @@ ModelSettings TForm1::CurrentSettings() const {
   return settings;
 }
 
-void TForm1::RestartChart() {
-  chartReport_->Restart();
-  // The end of a successful set-up: a new run.
-  history_.Clear();
-  runRandomCells_ = Box(&ModelSettings::randomCells);
-  emit RunStarted();
-}
-
-void TForm1::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
-  history_.Add(counts);
-  lbl_Steps->setText(QString::number(timeStep));
+void TForm1::ShowStep(const std::string& label) {
+  lbl_Steps->setText(QString::fromStdString(label));
   lbl_Steps->adjustSize();  // the left edge stays
-}
-
-void TForm1::PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) {
-  chartReport_->Plot(timeStep, previous, current);
 }
 
 }  // namespace vellamir::app

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -25,18 +24,15 @@
 #include "core/runtime/seed_source.h"
 #include "session/count_history.h"
 #include "session/form_controls.h"
+#include "session/form_run.h"
 #include "session/run_seeds.h"
-
-namespace vellamir::session {
-class ChartReport;
-}  // namespace vellamir::session
 
 namespace vellamir::app {
 
 using session::CountHistory;
 using session::RunSeeds;
 
-class TForm1 final : public QMainWindow, private ModelInputs, private StepReport {
+class TForm1 final : public QMainWindow, private ModelInputs, private session::FormView {
   Q_OBJECT
 
  public:
@@ -66,14 +62,15 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   QCheckBox* Cb_aging = nullptr;
   TImage* DrawImage = nullptr;
 
-  const GrowthModel& Model() const { return *model_; }
-  RunSeeds& Seeds() { return runSeeds_; }
-  const RunSeeds& Seeds() const { return runSeeds_; }
-  const CountHistory& History() const { return history_; }
-  // The random-cells box as the current run's set-up read it.
-  bool RunRandomCells() const { return runRandomCells_; }
+  const GrowthModel& Model() const { return run_->Model(); }
+  RunSeeds& Seeds() { return run_->Seeds(); }
+  const RunSeeds& Seeds() const { return run_->Seeds(); }
+  const CountHistory& History() const { return run_->History(); }
   // Every field's text and box's state as they are now.
   ModelSettings CurrentSettings() const;
+  // The run on screen as the batch runner repeats it; none while it took
+  // its seeds from the clock.
+  std::optional<session::RunDescription> RepeatableRun() const { return run_->RepeatableRun(CurrentSettings()); }
   bool ErrorReportOpen() const { return reportOpen_; }
   // The size of the fixed layout, the farthest control's right and bottom edges.
   static QSize ContentSize() { return {session::kFormWidth, session::kFormHeight}; }
@@ -106,7 +103,8 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   void FormCreate();
   void FormDestroy();
   void CreateDrawImage();
-  void ShowErrorReport(const std::exception& error);
+  void ShowErrorReport(const std::string& text);
+  void ApplyToTimer(const session::HandlerOutcome& outcome);
   void StartTimer();
   void StopTimer();
 
@@ -114,19 +112,16 @@ class TForm1 final : public QMainWindow, private ModelInputs, private StepReport
   std::string Text(std::string ModelSettings::*field) const override;
   bool Box(bool ModelSettings::*box) const override;
 
-  // StepReport: the step label, the counts' history and the chart.
-  void RestartChart() override;
-  void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
-  void PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) override;
+  // FormView: the step label, and the signal of a new run.
+  void ShowStep(const std::string& label) override;
+  void ShowNewRun() override { emit RunStarted(); }
 
-  RunSeeds runSeeds_;
-  CountHistory history_;
-  bool runRandomCells_ = false;
-  std::unique_ptr<GrowthModel> model_;
+  SeedSource* clock_;
+  std::optional<std::uint64_t> fixedSeed_;
+  std::unique_ptr<session::FormRun> run_;
   QWidget* imageViewport_ = nullptr;
   bool reportOpen_ = false;
   TextFit textFit_;
-  std::unique_ptr<session::ChartReport> chartReport_;
   std::vector<QWidget*> controls_;  // those of the layout table, in its order
 };
 

@@ -74,6 +74,15 @@ void TLineChart::Redisplay() {
   update(ChartArea().adjusted(0, 0, 1, 1));
 }
 
+void TLineChart::SetRanges(double xLow, double xHigh, double yLow, double yHigh) {
+  Scale1X().SetRangeLow(xLow);
+  Scale1X().SetRangeHigh(xHigh);
+  Scale1Y().SetRangeLow(yLow);
+  Scale1Y().SetRangeHigh(yHigh);
+  ScalesChanged();
+  Redisplay();
+}
+
 void TLineChart::Clear() {
   elements_.Clear();
   pictureCurrent_ = false;  // the next repaint starts from an empty chart area

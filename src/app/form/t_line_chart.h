@@ -44,6 +44,8 @@ class TLineChart final : public QWidget, public chart::LineChart {
   // repainted at once; other numbers change nothing.
   void SelectLayer(int layer) override;
   void SetDataColor(chart::Color color) override { elements_.SetDataColor(color); }
+  // Sets Scale1X's and Scale1Y's ranges and redisplays.
+  void SetRanges(double xLow, double xHigh, double yLow, double yHigh) override;
 
   const chart::ChartElements& Elements() const { return elements_; }
   const QString& Caption() const { return caption_; }

@@ -138,7 +138,12 @@ loop = new RunLoop(page, {
     toolbar.showRunning(running);
     document.documentElement.dataset.run = running ? 'running' : 'paused';
     if (!running && page.timeStep() >= 300 && timings.runEnded === null) timings.runEnded = performance.now();
-    invalidate();
+    // A run that stands still shows its last step at once.
+    if (running) {
+      invalidate();
+    } else {
+      draw();
+    }
     // The last step's counts are exact once the run stands still.
     announcer.now(running ? 'running' : `paused at step ${page.stepLabel()}`);
   },
