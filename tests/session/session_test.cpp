@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "session/batch_command.h"
+#include "session/form_run.h"
 #include "session/run_link.h"
 #include "session/status_texts.h"
 
@@ -108,6 +109,78 @@ TEST(StatusTexts, ShowSeedSpeedCountsAndTheSeedProblem) {
   EXPECT_EQ(CountsStatus(300, {5163, 2551, 2612}), "step 300: total 5163, state 2 (white) 2551, state 1 (grey) 2612");
   EXPECT_FALSE(SeedProblem("18446744073709551615"));
   EXPECT_EQ(SeedProblem(" 1"), "' 1' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.");
+}
+
+// The form's run with fixed inputs and a chart and view that record.
+struct RecordingChart final : chart::LineChart {
+  void Clear() override { ++clears; }
+  void MoveTo(double, double) override {}
+  void Line(double, double, double, double) override { ++lines; }
+  void SelectLayer(int) override {}
+  void SetDataColor(TColor) override {}
+  void SetRanges(double, double xHigh, double, double yHigh) override { ranges = {xHigh, yHigh}; }
+  int clears = 0;
+  int lines = 0;
+  std::pair<double, double> ranges;
+};
+
+struct RecordingView final : FormView {
+  void ShowStep(const std::string& label) override { step = label; }
+  void ShowNewRun() override { ++runs; }
+  std::string step;
+  int runs = 0;
+};
+
+struct FormRunTest : ::testing::Test {
+  FixedInputs inputs;
+  RecordingChart chart;
+  RecordingView view;
+  FormRun run{inputs, chart, view, nullptr, 42};
+  void SetUp() override { run.Create(404, 404); }
+};
+
+TEST_F(FormRunTest, RunsTheBatchRunnersRunAndStopsTheTimerAtItsEnd) {
+  EXPECT_EQ(chart.ranges, (std::pair<double, double>{300.0, 10301.0}));
+  EXPECT_EQ(view.runs, 1);
+  for (int step = 1; step < GrowthModel::kRunLength; ++step) {
+    const HandlerOutcome outcome = run.Timer1Timer();
+    ASSERT_FALSE(outcome.timerRuns) << step;
+    ASSERT_EQ(outcome.report, "");
+  }
+  const HandlerOutcome last = run.Timer1Timer();
+  EXPECT_EQ(last.timerRuns, false);
+  EXPECT_EQ(view.step, "300");
+  EXPECT_EQ(run.History().All().size(), 300U);
+  EXPECT_EQ(chart.lines, 3 * 299);  // the last step is not plotted
+  EXPECT_EQ(run.RepeatableRun(inputs)->seed, 42U);
+}
+
+TEST_F(FormRunTest, AFieldThatIsNotANumberStopsTheStepAndASetupChangesNothing) {
+  run.Timer1Timer();
+  inputs.death = "abc";
+  const HandlerOutcome step = run.Timer1Timer();
+  EXPECT_EQ(step.timerRuns, false);
+  EXPECT_EQ(step.report, "'abc' ist kein g\xC3\xBCltiger Integerwert.");
+  EXPECT_EQ(run.Model().TimeStep(), 1);
+  inputs.probab = "x";
+  const HandlerOutcome setup = run.B_setupClick();
+  EXPECT_FALSE(setup.timerRuns);
+  EXPECT_EQ(setup.report, "'x' ist kein g\xC3\xBCltiger Integerwert.");
+  EXPECT_EQ(run.History().All().size(), 1U);
+  EXPECT_EQ(view.runs, 1);
+  inputs.probab = "100";
+  EXPECT_EQ(run.B_setupClick().timerRuns, true);
+  EXPECT_EQ(run.Model().TimeStep(), 0);
+  EXPECT_EQ(view.runs, 2);
+  EXPECT_EQ(chart.clears, 2);
+}
+
+TEST_F(FormRunTest, RepeatsTheRandomCellsBoxAsTheSetupReadIt) {
+  inputs.randomCells = true;  // ticked after the set-up: not this run's
+  EXPECT_FALSE(run.RepeatableRun(inputs)->settings.randomCells);
+  run.Seeds().Choose(std::nullopt);
+  run.B_setupClick();
+  EXPECT_FALSE(run.RepeatableRun(inputs));
 }
 
 }  // namespace
