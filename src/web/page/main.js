@@ -8,7 +8,12 @@ import { FormView } from './form_view.js';
 import { RunLoop } from './run_loop.js';
 import { Toolbar } from './toolbar.js';
 
-const module = await createVellamir();
+// The form's font is served with the page; the chart's texts are drawn
+// once it is there (a page without it draws with the fallback fonts).
+const [module] = await Promise.all([
+  createVellamir(),
+  document.fonts.load('10px "Vellamir Tahoma"').catch(() => []),
+]);
 const layout = module.formLayout();
 const page = new module.Page([...new URLSearchParams(window.location.search)]);
 const timings = { loaded: performance.now(), firstFrame: null, runEnded: null };
@@ -30,8 +35,12 @@ let chart;
 let loop;
 let toolbar;
 
+// Device pixels per pixel of the form: the screen's ratio times the page's
+// own scale in a narrow window, so that the pictures are drawn at the
+// resolution they are shown at.
+let pageScale = 1;
 function deviceScale() {
-  return window.devicePixelRatio || 1;
+  return (window.devicePixelRatio || 1) * pageScale;
 }
 
 function draw() {
@@ -167,9 +176,9 @@ const viewport = document.getElementById('viewport');
 function fitToWindow() {
   pageElement.style.transform = '';
   const width = pageElement.offsetWidth;
-  const scale = Math.min(1, document.documentElement.clientWidth / width);
-  pageElement.style.transform = scale < 1 ? `scale(${scale})` : '';
-  viewport.style.height = `${pageElement.offsetHeight * scale}px`;
+  pageScale = Math.min(1, document.documentElement.clientWidth / width);
+  pageElement.style.transform = pageScale < 1 ? `scale(${pageScale})` : '';
+  viewport.style.height = `${pageElement.offsetHeight * pageScale}px`;
 }
 window.addEventListener('resize', () => {
   fitToWindow();

@@ -12,10 +12,14 @@ function button(id, text, title, onClick) {
   return element;
 }
 
-function separator() {
+// The items of one kind stay together when the toolbar wraps, as the
+// desktop's menus group them.
+function group(label, ...items) {
   const element = document.createElement('span');
-  element.className = 'separator';
-  element.setAttribute('role', 'separator');
+  element.className = 'group';
+  element.setAttribute('role', 'group');
+  element.setAttribute('aria-label', label);
+  element.append(...items);
   return element;
 }
 
@@ -37,8 +41,8 @@ export class Toolbar {
     const chart = button('save-chart', 'Save Chart Picture', 'The chart as a PNG picture', actions.saveChart);
     this.copyCommand = button('copy-command', 'Copy Batch Command', '', actions.copyCommand);
     this.copyLink = button('copy-link', 'Copy Link to This Run', '', actions.copyLink);
-    root.append(this.singleStep, speedLabel, seed, separator(), counts, lattice, chart, separator(), this.copyCommand,
-      this.copyLink);
+    root.append(group('Run', this.singleStep, speedLabel, seed), group('Files', counts, lattice, chart),
+      group('Repeat this run', this.copyCommand, this.copyLink));
   }
 
   showRunning(running) {
