@@ -4,7 +4,7 @@
 // page loads, and the cost of a step per site at 1001 x 1001 in the page's
 // WebAssembly. Usage: node bench/web_bench.mjs SITE_FOLDER [REPEATS]
 import { spawn } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -33,20 +33,18 @@ try {
   for (let i = 0; i < repeats; ++i) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
-    let bytes = 0;
-    page.on('response', async (response) => {
-      try {
-        bytes += (await response.buffer()).length;
-      } catch {
-        // a response without a body
-      }
+    // What the page loads: the site's files it asks for, by their size.
+    const loaded = new Set();
+    page.on('request', (request) => {
+      if (request.url().startsWith(url)) loaded.add(new URL(request.url()).pathname.slice(1) || 'index.html');
     });
     await page.goto(url, { waitUntil: 'load' });
     await page.waitForFunction(() => window.vellamirTimings?.runEnded, { timeout: 30000 });
     const timings = await page.evaluate(() => window.vellamirTimings);
     figures.firstFrameMs.push(timings.firstFrame);
     figures.runMs.push(timings.runEnded - timings.loaded);
-    figures.bytes.push(bytes);
+    await page.evaluate(() => document.fonts.ready);
+    figures.bytes.push([...loaded].reduce((sum, file) => sum + statSync(join(site, file)).size, 0));
     // The module the page uses, on the benchmark's lattice.
     figures.stepNsPerSite.push(await page.evaluate(async () => {
       const module = await createVellamir();
