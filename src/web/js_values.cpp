@@ -1,0 +1,159 @@
+#include "web/js_values.h"
+
+#include <cstdio>
+
+#include "session/form_controls.h"
+#include "session/speed.h"
+#include "session/status_texts.h"
+
+namespace vellamir::web {
+
+using emscripten::val;
+
+std::string CssColour(TColor color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return text;
+}
+
+namespace {
+
+val PlaceValue(const session::Place& place) {
+  val value = val::object();
+  value.set("x", place.x);
+  value.set("y", place.y);
+  value.set("width", place.width);
+  value.set("height", place.height);
+  return value;
+}
+
+const char* KindName(session::ControlKind kind) {
+  switch (kind) {
+    case session::ControlKind::kLabel:
+      return "label";
+    case session::ControlKind::kButton:
+      return "button";
+    case session::ControlKind::kCheckBox:
+      return "checkbox";
+    case session::ControlKind::kEdit:
+      return "edit";
+  }
+  return "";
+}
+
+const char* EdgeName(session::FixedEdge edge) {
+  switch (edge) {
+    case session::FixedEdge::kLeft:
+      return "left";
+    case session::FixedEdge::kRight:
+      return "right";
+    case session::FixedEdge::kNone:
+      return "none";
+  }
+  return "";
+}
+
+val OrNull(const char* text) { return text != nullptr ? val(std::string(text)) : val::null(); }
+
+val PointValue(chart::PixelPoint point) {
+  val value = val::array();
+  value.call<void>("push", point.x);
+  value.call<void>("push", point.y);
+  return value;
+}
+
+val TextValue(const chart::PlacedText& text) {
+  val value = val::object();
+  value.set("text", text.text);
+  value.set("x", text.anchor.x);
+  value.set("y", text.anchor.y);
+  const char* how = text.how == chart::TextAnchor::kTopCentre     ? "top-centre"
+                    : text.how == chart::TextAnchor::kMiddleRight ? "middle-right"
+                                                                  : "top-right";
+  value.set("how", std::string(how));
+  return value;
+}
+
+}  // namespace
+
+// The form's table and places, for the page to build its elements from.
+val FormLayoutValue() {
+  val controls = val::array();
+  for (const session::ControlRow& row : session::FormControls()) {
+    val control = val::object();
+    control.set("name", std::string(row.name));
+    control.set("kind", std::string(KindName(row.kind)));
+    control.set("text", session::InitialText(row));
+    control.set("place", PlaceValue(row.place));
+    control.set("edge", std::string(EdgeName(row.edge)));
+    control.set("tabPosition", row.tabPosition);
+    control.set("buddy", OrNull(row.buddy));
+    control.set("accessibleName", OrNull(row.accessibleName));
+    controls.call<void>("push", control);
+  }
+  val layout = val::object();
+  layout.set("controls", controls);
+  layout.set("latticePanel", PlaceValue(session::kLatticePanel));
+  layout.set("chart", PlaceValue(session::kChartPlace));
+  layout.set("width", session::kFormWidth);
+  layout.set("height", session::kFormHeight);
+  layout.set("title", std::string(session::kDisplayName));
+  layout.set("face", CssColour(session::kFormFace));
+  layout.set("chartCaption", std::string(session::kChartCaption));
+  layout.set("stepCounterDescription", std::string(session::kStepCounterDescription));
+  return layout;
+}
+
+val SpeedsValue() {
+  val speeds = val::array();
+  for (const session::Speed& speed : session::Speeds()) {
+    val value = val::object();
+    value.set("name", std::string(speed.name));
+    value.set("label", std::string(speed.label));
+    value.set("intervalMs", speed.intervalMs);
+    value.set("status", session::SpeedStatus(speed.label));
+    speeds.call<void>("push", value);
+  }
+  return speeds;
+}
+
+val ChartFrameValue(const chart::ChartFrame& frame) {
+  val value = val::object();
+  val area = val::object();
+  area.set("left", frame.area.left);
+  area.set("top", frame.area.top);
+  area.set("right", frame.area.right);
+  area.set("bottom", frame.area.bottom);
+  value.set("area", area);
+  value.set("caption", TextValue(frame.caption));
+  val ticks = val::array();
+  for (const chart::PixelLine& tick : frame.ticks) {
+    val line = val::array();
+    line.call<void>("push", PointValue(tick.from));
+    line.call<void>("push", PointValue(tick.to));
+    ticks.call<void>("push", line);
+  }
+  value.set("ticks", ticks);
+  val labels = val::array();
+  for (const chart::PlacedText& label : frame.labels) labels.call<void>("push", TextValue(label));
+  value.set("labels", labels);
+  return value;
+}
+
+val ChartLinesValue(const std::vector<chart::PixelLine>& lines) {
+  val values = val::array();
+  for (const chart::PixelLine& line : lines) {
+    val item = val::array();
+    for (const int coordinate : {line.from.x, line.from.y, line.to.x, line.to.y}) item.call<void>("push", coordinate);
+    item.call<void>("push", CssColour(line.color));
+    values.call<void>("push", item);
+  }
+  return values;
+}
+
+val BytesValue(const std::optional<std::string>& bytes) {
+  if (!bytes) return val::null();
+  return val::global("Uint8Array").new_(val(emscripten::typed_memory_view(bytes->size(), bytes->data())));
+}
+
+}  // namespace vellamir::web

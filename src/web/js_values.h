@@ -1,0 +1,33 @@
+// The C++ side's data as JavaScript values for the page: the form's table,
+// the speeds, the chart's frame and lines, colours and bytes.
+#pragma once
+
+#include <emscripten/val.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/chart_layout.h"
+#include "numeric/color.h"
+
+namespace vellamir::web {
+
+// "#rrggbb"
+std::string CssColour(TColor color);
+
+// {controls: [{name, kind, text, place, edge, tabPosition, buddy,
+// accessibleName}], latticePanel, chart, width, height, title, face,
+// chartCaption, stepCounterDescription}
+emscripten::val FormLayoutValue();
+// [{name, label, intervalMs, status}], Fastest first.
+emscripten::val SpeedsValue();
+// {area: {left, top, right, bottom}, caption, ticks: [[[x, y], [x, y]]],
+// labels: [{text, x, y, how}]}
+emscripten::val ChartFrameValue(const chart::ChartFrame& frame);
+// [[x1, y1, x2, y2, colour]]
+emscripten::val ChartLinesValue(const std::vector<chart::PixelLine>& lines);
+// A Uint8Array copy of the bytes, or null.
+emscripten::val BytesValue(const std::optional<std::string>& bytes);
+
+}  // namespace vellamir::web

@@ -1,0 +1,101 @@
+#include "web/page.h"
+
+#include "chart/chart_layout.h"
+#include "core/runtime/unsigned_text.h"
+#include "export/png_encoding.h"
+#include "session/count_history.h"
+#include "session/form_controls.h"
+#include "session/status_texts.h"
+#include "web/js_values.h"
+
+namespace vellamir::web {
+
+using emscripten::val;
+
+Page::Page(const val& parameters) {
+  session::QueryParameters pairs;
+  const auto count = parameters["length"].as<unsigned>();
+  for (unsigned i = 0; i < count; ++i) {
+    pairs.emplace_back(parameters[i][0].as<std::string>(), parameters[i][1].as<std::string>());
+  }
+  const session::RunLinkReading reading = session::ReadRunLink(pairs);
+  problem_ = reading.problem;
+  const session::RunLink link = problem_.empty() ? reading.link : session::RunLink{};
+  speed_ = link.speed.value_or(session::DefaultSpeed());
+  form_ = std::make_unique<WebForm>(link, problem_.empty());
+}
+
+val Page::LatticePixels() {
+  const RasterCanvas& raster = form_->Run().Model().Raster();
+  const auto count = static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height());
+  rgba_.resize(count * 4);
+  const std::uint32_t* pixel = raster.Pixels();
+  for (std::size_t i = 0; i < count; ++i) {
+    rgba_[4 * i] = static_cast<std::uint8_t>(pixel[i] >> 16);
+    rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel[i] >> 8);
+    rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel[i]);
+    rgba_[4 * i + 3] = 0xFF;
+  }
+  return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
+}
+
+val Page::ChartFrame() const {
+  const session::Place place = session::kChartPlace;
+  const RecordedChart& chart = form_->Chart();
+  return ChartFrameValue(
+      chart::LayoutFrame(place.width, place.height, chart.scales[0], chart.scales[1], session::kChartCaption));
+}
+
+val Page::ChartLinesFrom(std::size_t from) const {
+  const session::Place place = session::kChartPlace;
+  const RecordedChart& chart = form_->Chart();
+  return ChartLinesValue(
+      chart::ElementLines(chart::ChartAreaOf(place.width, place.height), chart.scales, chart.Elements().All(), from));
+}
+
+std::string Page::SeedStatus() const {
+  return session::SeedStatus(form_->Run().Seeds().OfCurrentRun(), form_->Run().Seeds().Chosen());
+}
+
+std::string Page::CountsStatus() const {
+  const session::CountHistory& history = form_->Run().History();
+  if (history.Empty()) return session::kNoStepYet;
+  return session::CountsStatus(static_cast<std::int64_t>(history.All().size()), history.Last());
+}
+
+bool Page::SetSpeed(const std::string& name) {
+  const std::optional<session::Speed> speed = session::FindSpeed(name);
+  if (speed) speed_ = *speed;
+  return speed.has_value();
+}
+
+std::string Page::ChooseSeed(const std::string& typed) {
+  if (typed.empty()) {
+    form_->Seeds().Choose(std::nullopt);
+    return {};
+  }
+  if (std::optional<std::string> problem = session::SeedProblem(typed)) return *problem;
+  form_->Seeds().Choose(ParseUnsigned64(typed));
+  return {};
+}
+
+std::string Page::ChosenSeed() const {
+  const std::optional<std::uint64_t> chosen = form_->Run().Seeds().Chosen();
+  return chosen ? std::to_string(*chosen) : std::string();
+}
+
+std::string Page::CountsCsv() const { return session::CountsCsv(form_->Run().History()); }
+
+std::string Page::BatchCommand() const {
+  const std::optional<session::RunDescription> run = form_->RepeatableRun();
+  return run ? session::BatchCommand(*run) : std::string();
+}
+
+std::string Page::LinkQuery() const {
+  const std::optional<session::RunDescription> run = form_->RepeatableRun();
+  return run ? session::RunLinkQuery(run->seed, speed_, run->settings) : std::string();
+}
+
+val Page::LatticePng() const { return BytesValue(exporting::EncodePng(form_->Run().Model().Raster())); }
+
+}  // namespace vellamir::web
