@@ -271,7 +271,13 @@ describe('the page on the screen', () => {
           if (latticePixels.data[at] !== latticePixels.data[corner]) ++blurred;
         }
       }
+      // Inside the area every pixel is white or a line's own colour.
+      const colours = new Set();
+      for (let y = 42; y < 558; ++y) {
+        for (let x = 102; x < 698; ++x) colours.add(chartPixels.data.slice(4 * (y * chart.width + x), 4 * (y * chart.width + x) + 3).join(','));
+      }
       return {
+        areaColours: [...colours].sort(),
         chart: [chart.width, chart.height],
         lattice: [lattice.width, lattice.height],
         border: [...new Set(row(40))],
@@ -284,6 +290,7 @@ describe('the page on the screen', () => {
     assert.deepEqual(result.border, ['0,0,0']);
     assert.deepEqual(result.inside, ['255,255,255']);
     assert.equal(result.blurred, 0);
+    assert.deepEqual(result.areaColours, ['0,0,255', '0,128,0', '255,0,0', '255,255,255']);
   });
 
   it('fits a window 1024 pixels wide, and scales down in a narrower one', async () => {

@@ -92,6 +92,8 @@ export class ChartView {
     context.restore();
   }
 
+  // The lines as the desktop chart draws them: one device pixel wide and not
+  // smoothed, every pixel of a line in its colour, clipped to the area.
   #drawLines(from) {
     const context = this.canvas.getContext('2d');
     const { left, top, right, bottom } = this.area;
@@ -100,21 +102,35 @@ export class ChartView {
     context.beginPath();
     context.rect(left * scale, top * scale, (right - left + 1) * scale, (bottom - top + 1) * scale);
     context.clip();
-    context.lineWidth = 1;
     for (const [x1, y1, x2, y2, colour] of this.page.chartLinesFrom(from)) {
-      const ax = this.#device(x1) + 0.5;
-      const ay = this.#device(y1) + 0.5;
       context.fillStyle = colour;
-      context.strokeStyle = colour;
-      if (x1 === x2 && y1 === y2) {
-        context.fillRect(ax - 0.5, ay - 0.5, 1, 1);
-        continue;
-      }
-      context.beginPath();
-      context.moveTo(ax, ay);
-      context.lineTo(this.#device(x2) + 0.5, this.#device(y2) + 0.5);
-      context.stroke();
+      plotLine(context, this.#device(x1), this.#device(y1), this.#device(x2), this.#device(y2));
     }
     context.restore();
+  }
+}
+
+// Every pixel from one end to the other, one per column or row along the
+// longer axis (Bresenham), both ends included.
+function plotLine(context, x1, y1, x2, y2) {
+  const dx = Math.abs(x2 - x1);
+  const dy = -Math.abs(y2 - y1);
+  const stepX = x1 < x2 ? 1 : -1;
+  const stepY = y1 < y2 ? 1 : -1;
+  let error = dx + dy;
+  let x = x1;
+  let y = y1;
+  for (;;) {
+    context.fillRect(x, y, 1, 1);
+    if (x === x2 && y === y2) return;
+    const doubled = 2 * error;
+    if (doubled >= dy) {
+      error += dy;
+      x += stepX;
+    }
+    if (doubled <= dx) {
+      error += dx;
+      y += stepY;
+    }
   }
 }
