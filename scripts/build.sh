@@ -2,8 +2,8 @@
 # Installs what is missing and builds. With "desktop" (the default) only the
 # desktop program, into build/; with "web" the browser edition, into
 # build-web/ (its site/ folder is what a web server publishes); with "all"
-# everything: both programs, the tests and the benchmarks in build/, the
-# browser edition and its tests' driver.
+# everything: both programs, the tests and the benchmarks in build/, and the
+# browser edition.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/stages.sh"
@@ -23,14 +23,6 @@ build_web() {
   stage "building the browser edition" build-web cmake --build "$web_build" --parallel "$(nproc)"
 }
 
-# The browser tests' driver, as the lock file pins it; no browser download.
-install_web_test_driver() {
-  local tests="$root/tests/web"
-  [[ -f "$tests/node_modules/.package-lock.json" && "$tests/node_modules/.package-lock.json" -nt "$tests/package-lock.json" ]] &&
-    return
-  stage "installing the browser tests' driver" npm-ci env PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$tests" \
-    --no-audit --no-fund
-}
 
 case "$what" in
   desktop)
@@ -56,7 +48,6 @@ case "$what" in
     fi
     stage "building everything" build cmake --build "$build" --parallel "$(nproc)"
     build_web
-    install_web_test_driver
     ;;
   *)
     echo "build.sh: build 'desktop', 'web' or 'all'" >&2

@@ -9,7 +9,8 @@
 #   aarch64      the arm64 cross build and its tests under emulation
 #   windows      the Windows build with MinGW-w64 and its tests under Wine
 #   web          build the browser edition with emscripten
-#   web-test     the browser edition's tests in Chromium, driven from npm
+#   web-test     the browser edition's tests in Chromium, and their driver
+#                from npm
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/lib/stages.sh"
@@ -62,7 +63,21 @@ for group in "${groups[@]}"; do
     if ! is_installed "$package" && [[ " ${missing[*]} " != *" $package "* ]]; then missing+=("$package"); fi
   done
 done
-((${#missing[@]} > 0)) || exit 0
+
+# The browser tests' driver from npm, as the lock file pins it (it downloads
+# no browser: the tests use Debian's Chromium). Run after the Debian
+# packages, which may bring npm.
+install_web_test_driver() {
+  local tests="$root/tests/web" installed="$root/tests/web/node_modules/.package-lock.json"
+  [[ -f "$installed" && "$installed" -nt "$tests/package-lock.json" ]] && return
+  stage "installing the browser tests' driver from npm" npm-ci npm ci --prefix "$tests" --no-audit --no-fund
+}
+finish() {
+  [[ " ${groups[*]} " != *" web-test "* ]] || install_web_test_driver
+  exit 0
+}
+
+((${#missing[@]} > 0)) || finish
 
 as_root=()
 if [[ $(id -u) -ne 0 ]]; then
@@ -80,3 +95,4 @@ stage "updating the package lists" apt-update "${apt[@]}" update
 # No recommended packages: they would bring a session bus launcher that makes
 # every Qt program under X start buses that outlive it.
 stage "installing ${#missing[@]} packages" apt-install "${apt[@]}" install --no-install-recommends "${missing[@]}"
+finish
