@@ -4,7 +4,7 @@
 // page loads, and the cost of a step per site at 1001 x 1001 in the page's
 // WebAssembly. Usage: node bench/web_bench.mjs SITE_FOLDER [REPEATS]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, statSync } from 'node:fs';
+import { mkdtempSync, rmSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -19,10 +19,11 @@ const repeats = Number(repeatsText);
 const server = spawn(process.execPath, [join(root, 'scripts/lib/serve_static.mjs'), site, '0'],
   { stdio: ['ignore', 'pipe', 'inherit'] });
 const url = await new Promise((resolve) => server.stdout.once('data', (data) => resolve(data.toString().trim())));
+const profile = mkdtempSync(join(tmpdir(), 'vellamir-bench-'));
 const browser = await puppeteer.launch({
   executablePath: '/usr/bin/chromium',
   headless: true,
-  userDataDir: mkdtempSync(join(tmpdir(), 'vellamir-bench-')),
+  userDataDir: profile,
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'],
 });
@@ -55,6 +56,7 @@ try {
 } finally {
   await browser.close();
   process.kill(server.pid, 'SIGTERM');
+  rmSync(profile, { recursive: true, force: true });
 }
 for (const [name, values] of Object.entries(figures)) {
   console.log(`${name.padEnd(14)} median ${median(values).toFixed(1).padStart(9)}  (${values.map((v) => v.toFixed(1)).join(', ')})`);

@@ -3,7 +3,7 @@
 // that server, downloads into a folder of the test's, and the batch runner
 // to compare with.
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -12,6 +12,15 @@ import puppeteer from 'puppeteer-core';
 export const site = process.env.VELLAMIR_SITE;
 const batchBinary = process.env.VELLAMIR_BATCH;
 const serverScript = fileURLToPath(new URL('../../scripts/lib/serve_static.mjs', import.meta.url));
+
+// The tests' own folders (the browser's profile, downloads, snapshots),
+// removed when the browser is closed.
+const folders = [];
+export function temporaryFolder(kind) {
+  const folder = mkdtempSync(join(tmpdir(), `vellamir-${kind}-`));
+  folders.push(folder);
+  return folder;
+}
 
 export async function startServer() {
   const child = spawn(process.execPath, [serverScript, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
@@ -30,10 +39,23 @@ export function launchBrowser() {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    userDataDir: mkdtempSync(join(tmpdir(), 'vellamir-chromium-')),
+    userDataDir: temporaryFolder('chromium'),
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync'],
   });
+}
+
+// Closes the browser, ends its process by its id should it hang on, and
+// removes the tests' folders.
+export async function closeBrowser(browser) {
+  const pid = browser.process()?.pid;
+  await Promise.race([browser.close(), new Promise((resolve) => setTimeout(resolve, 10000))]);
+  try {
+    process.kill(pid, 'SIGKILL');
+  } catch {
+    // already gone
+  }
+  for (const folder of folders.splice(0)) rmSync(folder, { recursive: true, force: true });
 }
 
 // A new page of the site with `query`. Every request is recorded, and any
@@ -54,7 +76,7 @@ export async function openPage(browser, server, query = '', viewport = {}) {
       request.abort();
     }
   });
-  const downloads = mkdtempSync(join(tmpdir(), 'vellamir-downloads-'));
+  const downloads = temporaryFolder('downloads');
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior',
     { behavior: 'allow', downloadPath: downloads, browserContextId: context.id });

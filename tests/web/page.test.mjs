@@ -2,12 +2,12 @@
 // against the batch runner's, the error report, the keyboard, sharpness and
 // the network.
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import {
-  clipboard, downloaded, launchBrowser, openPage, runBatch, startServer, waitForPause, waitForRunEnd,
+  clipboard, closeBrowser, downloaded, launchBrowser, openPage, runBatch, startServer, temporaryFolder, waitForPause,
+  waitForRunEnd,
 } from './harness.mjs';
 
 let server;
@@ -25,7 +25,7 @@ after(async () => {
     assert.deepEqual(requests.filter((url) => !url.startsWith(server.url) && !/^(data|blob):/.test(url)), []);
     assert.deepEqual(errors, []);
   }
-  await browser?.close();
+  if (browser) await closeBrowser(browser);
   server?.stop();
 });
 
@@ -104,7 +104,7 @@ describe('a run', () => {
     const { page, downloads } = await open('?seed=42&probab=60&random-cells=on');
     await waitForRunEnd(page);
     await page.click('#save-lattice');
-    const snapshot = join(mkdtempSync(join(tmpdir(), 'vellamir-snapshot-')), 'lattice.png');
+    const snapshot = join(temporaryFolder('snapshot'), 'lattice.png');
     runBatch(['--seed', '42', '--probab=60', '--random-cells', '--snapshot', snapshot]);
     assert.deepEqual(await downloaded(downloads, 'lattice.png'), readFileSync(snapshot));
   });
