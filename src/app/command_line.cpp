@@ -2,8 +2,8 @@
 
 #include <QCommandLineParser>
 
-#include "core/runtime/unsigned_text.h"
 #include "platform/exit_status.h"
+#include "session/start_values.h"
 #include "version.h"
 
 namespace vellamir::app {
@@ -78,18 +78,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return Refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
   }
   if (parser.isSet(seed)) {
-    result.options.seed = ParseUnsigned64(parser.value(seed).toStdString());
-    if (!result.options.seed) {
-      return Refuse(QStringLiteral("--seed needs a whole number from 0 to 18446744073709551615, not '%1'")
-                        .arg(parser.value(seed)));
-    }
+    const session::ValueReading<std::uint64_t> reading =
+        session::ReadSeedValue("--seed", parser.value(seed).toStdString());
+    if (!reading.value) return Refuse(QString::fromStdString(reading.problem));
+    result.options.seed = reading.value;
   }
   if (parser.isSet(speed)) {
-    result.options.speed = session::FindSpeed(parser.value(speed).toStdString());
-    if (!result.options.speed) {
-      return Refuse(QStringLiteral("--speed takes one of %1, not '%2'")
-                        .arg(QString::fromStdString(session::SpeedNames()), parser.value(speed)));
-    }
+    const session::ValueReading<session::Speed> reading =
+        session::ReadSpeedValue("--speed", parser.value(speed).toStdString());
+    if (!reading.value) return Refuse(QString::fromStdString(reading.problem));
+    result.options.speed = reading.value;
   }
   return result;
 }

@@ -6,8 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/runtime/unsigned_text.h"
-#include "session/status_texts.h"
+#include "session/start_values.h"
 
 namespace vellamir::app {
 
@@ -47,14 +46,14 @@ void SeedDialog::accept() {
     QDialog::accept();
     return;
   }
-  const std::string typed = SeedText->text().toStdString();
-  if (const std::optional<std::string> problem = session::SeedProblem(typed)) {
-    Problem->setText(QString::fromStdString(*problem));
+  const session::ValueReading<std::uint64_t> seed = session::ReadTypedSeed(SeedText->text().toStdString());
+  if (!seed.value) {
+    Problem->setText(QString::fromStdString(seed.problem));
     SeedText->setFocus();
     adjustSize();  // room for the reason: nothing overlaps or is cut
     return;        // the dialog stays open and nothing changes
   }
-  choice_ = ParseUnsigned64(typed);
+  choice_ = seed.value;
   QDialog::accept();
 }
 

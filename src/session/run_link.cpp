@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/runtime/unsigned_text.h"
+#include "session/start_values.h"
 
 namespace vellamir::session {
 
@@ -14,14 +14,14 @@ constexpr char kOff[] = "off";
 // Reads one parameter into the link, or says why it cannot.
 std::string ReadParameter(const std::string& name, const std::string& value, RunLink& link) {
   if (name == "seed") {
-    link.seed = ParseUnsigned64(value);
-    if (!link.seed) return "seed needs a whole number from 0 to 18446744073709551615, not '" + value + "'";
-    return {};
+    ValueReading<std::uint64_t> seed = ReadSeedValue(name, value);
+    link.seed = seed.value;
+    return seed.problem;
   }
   if (name == "speed") {
-    link.speed = FindSpeed(value);
-    if (!link.speed) return "speed takes one of " + SpeedNames() + ", not '" + value + "'";
-    return {};
+    ValueReading<Speed> speed = ReadSpeedValue(name, value);
+    link.speed = speed.value;
+    return speed.problem;
   }
   const SettingField* field = FindSettingField(name);
   if (field == nullptr) return "unknown parameter '" + name + "'";

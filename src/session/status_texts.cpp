@@ -1,7 +1,5 @@
 #include "session/status_texts.h"
 
-#include "core/runtime/unsigned_text.h"
-
 namespace vellamir::session {
 
 namespace {
@@ -21,14 +19,6 @@ std::string SpeedStatus(std::string_view label) { return "speed: " + std::string
 std::string CountsStatus(std::int64_t step, const StepCounts& counts) {
   return "step " + std::to_string(step) + ": total " + std::to_string(counts.total) + ", state 2 (white) " +
          std::to_string(counts.state2) + ", state 1 (grey) " + std::to_string(counts.state1);
-}
-
-std::optional<std::string> SeedProblem(std::string_view typed) {
-  if (ParseUnsigned64(typed)) return std::nullopt;
-  std::string problem = "'";
-  problem += typed;
-  problem += "' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.";
-  return problem;
 }
 
 }  // namespace vellamir::session

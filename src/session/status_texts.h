@@ -1,5 +1,4 @@
-// The texts of the status line and of the seed choice, the same in every
-// front end.
+// The texts of the status line, the same in every front end.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +18,5 @@ std::string SpeedStatus(std::string_view label);
 // "step 300: total 5163, state 2 (white) 2551, state 1 (grey) 2612"
 std::string CountsStatus(std::int64_t step, const StepCounts& counts);
 inline constexpr char kNoStepYet[] = "no step yet";
-
-// Why a typed seed is refused, or nothing when it is a seed.
-std::optional<std::string> SeedProblem(std::string_view typed);
 
 }  // namespace vellamir::session

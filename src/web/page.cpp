@@ -1,10 +1,10 @@
 #include "web/page.h"
 
 #include "chart/chart_layout.h"
-#include "core/runtime/unsigned_text.h"
 #include "export/png_encoding.h"
 #include "session/count_history.h"
 #include "session/form_controls.h"
+#include "session/start_values.h"
 #include "session/status_texts.h"
 #include "web/js_values.h"
 
@@ -74,9 +74,9 @@ std::string Page::ChooseSeed(const std::string& typed) {
     form_->Seeds().Choose(std::nullopt);
     return {};
   }
-  if (std::optional<std::string> problem = session::SeedProblem(typed)) return *problem;
-  form_->Seeds().Choose(ParseUnsigned64(typed));
-  return {};
+  const session::ValueReading<std::uint64_t> seed = session::ReadTypedSeed(typed);
+  if (seed.value) form_->Seeds().Choose(seed.value);
+  return seed.problem;
 }
 
 std::string Page::ChosenSeed() const {

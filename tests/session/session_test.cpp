@@ -8,6 +8,7 @@
 #include "session/batch_command.h"
 #include "session/form_run.h"
 #include "session/run_link.h"
+#include "session/start_values.h"
 #include "session/status_texts.h"
 
 namespace vellamir::session {
@@ -107,8 +108,11 @@ TEST(StatusTexts, ShowSeedSpeedCountsAndTheSeedProblem) {
   EXPECT_EQ(SeedStatus(std::nullopt, 7), "seed: clock (next set-up: 7)");
   EXPECT_EQ(SpeedStatus("Fastest"), "speed: Fastest");
   EXPECT_EQ(CountsStatus(300, {5163, 2551, 2612}), "step 300: total 5163, state 2 (white) 2551, state 1 (grey) 2612");
-  EXPECT_FALSE(SeedProblem("18446744073709551615"));
-  EXPECT_EQ(SeedProblem(" 1"), "' 1' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.");
+  EXPECT_EQ(ReadTypedSeed("18446744073709551615").value, 18446744073709551615ULL);
+  EXPECT_EQ(ReadTypedSeed("18446744073709551615").problem, "");
+  EXPECT_FALSE(ReadTypedSeed(" 1").value);
+  EXPECT_EQ(ReadTypedSeed(" 1").problem,
+            "' 1' is not a seed: type a whole number from 0 to 18446744073709551615, digits only.");
 }
 
 // The form's run with fixed inputs and a chart and view that record.
