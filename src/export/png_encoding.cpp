@@ -25,14 +25,9 @@ std::optional<std::string> EncodeRgb(int width, int height, const std::vector<un
 }  // namespace
 
 std::optional<std::string> EncodePng(const RasterCanvas& raster) {
-  const auto sites = static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height());
-  std::vector<unsigned char> rgb(sites * 3);
-  const std::uint32_t* pixel = raster.Pixels();
-  for (std::size_t i = 0; i < sites; ++i) {
-    rgb[3 * i] = static_cast<unsigned char>(pixel[i] >> 16);
-    rgb[3 * i + 1] = static_cast<unsigned char>(pixel[i] >> 8);
-    rgb[3 * i + 2] = static_cast<unsigned char>(pixel[i]);
-  }
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()) *
+                                 3);
+  raster.CopyRgb(rgb);
   return EncodeRgb(raster.Width(), raster.Height(), rgb);
 }
 

@@ -27,15 +27,8 @@ Page::Page(const val& parameters) {
 
 val Page::LatticePixels() {
   const RasterCanvas& raster = form_->Run().Model().Raster();
-  const auto count = static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height());
-  rgba_.resize(count * 4);
-  const std::uint32_t* pixel = raster.Pixels();
-  for (std::size_t i = 0; i < count; ++i) {
-    rgba_[4 * i] = static_cast<std::uint8_t>(pixel[i] >> 16);
-    rgba_[4 * i + 1] = static_cast<std::uint8_t>(pixel[i] >> 8);
-    rgba_[4 * i + 2] = static_cast<std::uint8_t>(pixel[i]);
-    rgba_[4 * i + 3] = 0xFF;
-  }
+  rgba_.resize(static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()) * 4);
+  raster.CopyRgba(rgba_);
   return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/model/canvas.h"
@@ -38,6 +39,10 @@ class RasterCanvas final : public Canvas {
   }
   std::uint32_t Pixel(int x, int y) const { return Pixels()[Index(x, y)]; }
   int BytesPerLine() const { return width_ * 4; }
+  // The pixels as bytes, row by row: R, G, B for an encoder, or R, G, B and
+  // an opaque A for a browser's canvas. `out` holds 3 or 4 bytes a pixel.
+  void CopyRgb(std::span<std::uint8_t> out) const;
+  void CopyRgba(std::span<std::uint8_t> out) const;
 
   static constexpr std::uint32_t ToPixel(TColor color) {
     const auto c = static_cast<std::uint32_t>(color);
