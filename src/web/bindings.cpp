@@ -80,6 +80,7 @@ EMSCRIPTEN_BINDINGS(vellamir) {
       .function("intervalMs", &Page::IntervalMs)
       .function("chooseSeed", &Page::ChooseSeed)
       .function("chosenSeed", &Page::ChosenSeed)
+      .function("repeatable", &Page::Repeatable)
       .function("countsCsv", &Page::CountsCsv)
       .function("batchCommand", &Page::BatchCommand)
       .function("linkQuery", &Page::LinkQuery)

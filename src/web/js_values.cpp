@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/model/growth_model.h"
 #include "session/form_controls.h"
 #include "session/speed.h"
 #include "session/status_texts.h"
@@ -98,6 +99,7 @@ val FormLayoutValue() {
   layout.set("width", session::kFormWidth);
   layout.set("height", session::kFormHeight);
   layout.set("title", std::string(session::kDisplayName));
+  layout.set("runLength", GrowthModel::kRunLength);
   layout.set("face", CssColour(session::kFormFace));
   layout.set("chartCaption", std::string(session::kChartCaption));
   layout.set("stepCounterDescription", std::string(session::kStepCounterDescription));

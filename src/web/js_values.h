@@ -17,8 +17,8 @@ namespace vellamir::web {
 std::string CssColour(TColor color);
 
 // {controls: [{name, kind, text, place, edge, tabPosition, buddy,
-// accessibleName}], latticePanel, chart, width, height, title, face,
-// chartCaption, stepCounterDescription}
+// accessibleName}], latticePanel, chart, width, height, title, runLength,
+// face, chartCaption, stepCounterDescription}
 emscripten::val FormLayoutValue();
 // [{name, label, intervalMs, status}], Fastest first.
 emscripten::val SpeedsValue();

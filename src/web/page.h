@@ -66,6 +66,7 @@ class Page {
 
   // The files and texts the page hands out; "" (the command and the link)
   // while the run took its seeds from the clock and cannot be repeated.
+  bool Repeatable() const { return form_->RepeatableRun().has_value(); }
   std::string CountsCsv() const;
   std::string BatchCommand() const;
   std::string LinkQuery() const;

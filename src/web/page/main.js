@@ -6,7 +6,7 @@ import { ReportDialog, SeedDialog } from './dialogs.js';
 import { copyText, download } from './downloads.js';
 import { FormView } from './form_view.js';
 import { RunLoop } from './run_loop.js';
-import { Toolbar } from './toolbar.js';
+import { kCannotRepeat, Toolbar } from './toolbar.js';
 
 // The form's font is served with the page; the chart's texts are drawn
 // once it is there (a page without it draws with the fallback fonts).
@@ -62,7 +62,7 @@ function invalidate() {
 
 function showSeedState() {
   status.seed.textContent = page.seedStatus();
-  toolbar.showRepeatable(page.batchCommand() !== '');
+  toolbar.showRepeatable(page.repeatable());
 }
 
 function showSpeed() {
@@ -98,7 +98,7 @@ function startStop() {
 
 async function copy(text, what) {
   if (!text) {
-    note('This run took its seeds from the clock and cannot be repeated: choose a fixed seed (Seed…) and start a new run.');
+    note(kCannotRepeat);
     return;
   }
   note((await copyText(text)) ? `Copied ${what}: ${text}` : `Could not copy ${what}: ${text}`);
@@ -146,7 +146,9 @@ loop = new RunLoop(page, {
   onStateChange: (running) => {
     toolbar.showRunning(running);
     document.documentElement.dataset.run = running ? 'running' : 'paused';
-    if (!running && page.timeStep() >= 300 && timings.runEnded === null) timings.runEnded = performance.now();
+    if (!running && page.timeStep() >= layout.runLength && timings.runEnded === null) {
+      timings.runEnded = performance.now();
+    }
     // A run that stands still shows its last step at once.
     if (running) {
       invalidate();

@@ -23,6 +23,9 @@ function group(label, ...items) {
   return element;
 }
 
+export const kCannotRepeat =
+  'This run took its seeds from the clock and cannot be repeated: choose a fixed seed (Seed…) and start a new run.';
+
 export class Toolbar {
   constructor(root, speeds, actions) {
     this.singleStep = button('single-step', 'Single Step', 'One time step while the run is paused', actions.singleStep);
@@ -58,8 +61,7 @@ export class Toolbar {
   showRepeatable(repeatable) {
     for (const [element, what] of [[this.copyCommand, 'the vellamir-batch command'], [this.copyLink, 'a link']]) {
       element.setAttribute('aria-disabled', String(!repeatable));
-      element.title = repeatable ? `Copy ${what} that repeats this run`
-        : 'This run took its seeds from the clock and cannot be repeated: choose a fixed seed (Seed…) and start a new run.';
+      element.title = repeatable ? `Copy ${what} that repeats this run` : kCannotRepeat;
     }
   }
 }
