@@ -61,8 +61,6 @@ class FormRun final : private StepReport {
   RunSeeds& Seeds() { return seeds_; }
   const RunSeeds& Seeds() const { return seeds_; }
   const CountHistory& History() const { return history_; }
-  // The random-cells box as the current run's set-up read it.
-  bool RunRandomCells() const { return runRandomCells_; }
   // The run on screen as the batch runner repeats it: `now`'s texts and
   // boxes, with the random-cells box as the set-up read it. None while the
   // run took its seeds from the clock.
