@@ -41,10 +41,16 @@ case "$variant" in
     build="$root/build-windows"
     configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/x86_64-w64-mingw32.cmake"
       -DVELLAMIR_GTEST_SOURCE=/usr/src/googletest)
-    emulator=(wine)
+    emulator=("$root/scripts/lib/under_wine.sh")
     export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all
-    mkdir -p "$build"
-    [[ -d "$WINEPREFIX" ]] || stage "making a Wine prefix" wineboot wineboot --init
+    mkdir -p "$WINEPREFIX"
+    # One wineserver for the whole run, kept alive between programs: a new
+    # process that meets a server shutting down after its last client fails
+    # before it starts. It is stopped by its process id at the end.
+    wineserver --foreground --persistent &
+    wineserver_pid=$!
+    trap 'kill "$wineserver_pid" 2>/dev/null; wait "$wineserver_pid" 2>/dev/null || true' EXIT
+    [[ -f "$WINEPREFIX/system.reg" ]] || stage "making a Wine prefix" wineboot wineboot --init
     compare=(--threads --windows)
     ;;
   clang)
