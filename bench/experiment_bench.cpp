@@ -1,5 +1,7 @@
 // An experiment of 200 runs x 300 steps with one and with two worker
-// threads: the second core's speed-up and the work per run.
+// threads: the second core's speed-up and the work per run. And many tiny
+// runs on one and on a thousand workers: what handing results over costs
+// when the workers far outnumber the processors.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -32,6 +34,19 @@ void BM_Experiment200Runs(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Experiment200Runs)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_TinyRunsManyWorkers(benchmark::State& state) {
+  const std::string jobs = std::to_string(state.range(0));
+  const std::vector<std::string> args = {"--seed", "1",     "--steps", "1",  "--lattice", "1x1",
+                                         "--runs", "20000", "--jobs",  jobs, "--summary"};
+  NullBuffer sink;
+  std::ostream out(&sink);
+  std::ostream err(&sink);
+  for (auto _ : state) {
+    if (RunBatch(args, out, err) != 0) state.SkipWithError("the experiment failed");
+  }
+}
+BENCHMARK(BM_TinyRunsManyWorkers)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace vellamir::batch

@@ -8,6 +8,7 @@
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
 #include "app/window_additions.h"
+#include "platform/signal_cleanup.h"
 #include "version.h"
 
 namespace {
@@ -22,6 +23,9 @@ vellamir::app::CommandLine ReadCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A save in progress when the program is told to stop leaves no
+  // temporary file behind.
+  vellamir::platform::RemoveTemporariesOnSignals();
   const vellamir::app::CommandLine commandLine = ReadCommandLine(argc, argv);
   if (commandLine.exitStatus) {
     std::fputs(commandLine.output.toLocal8Bit().constData(), stdout);

@@ -9,13 +9,16 @@
 #include "batch/experiment_plan.h"
 #include "batch/experiment_run.h"
 #include "batch/merge.h"
+#include "batch/output_names.h"
 #include "batch/png_snapshot.h"
+#include "batch/resource_limits.h"
 #include "batch/run_metadata.h"
 #include "batch/shard_record.h"
 #include "core/runtime/convert_error.h"
 #include "core/runtime/int_conversion.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
+#include "platform/system.h"
 #include "version.h"
 
 namespace vellamir::batch {
@@ -114,6 +117,17 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
     return kExitUsage;
   }
 
+  const std::vector<NamedOutput> outputs = OutputsOf(options);
+  if (const std::optional<std::string> clash = OutputsThatClash(outputs)) {
+    err << "vellamir-batch: " << *clash << " (see --help)\n";
+    return kExitUsage;
+  }
+  // Every name is checked before the first run, not after the last.
+  if (const std::optional<std::string> unusable = UnusableOutputName(outputs)) {
+    err << "vellamir-batch: " << *unusable << '\n';
+    return kExitFailed;
+  }
+
   std::uint64_t seed = 0;
   if (options.seed) {
     seed = *options.seed;
@@ -123,6 +137,12 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
   }
 
   const ExperimentPlan plan(options, seed);
+  // Said before anything is written, rather than running out part-way.
+  const unsigned workers = WorkerCount(options, plan, platform::AvailableProcessors());
+  if (const std::optional<std::string> shortfall = MemoryShortfall(options, workers, platform::UsableMemory())) {
+    err << "vellamir-batch: " << *shortfall << '\n';
+    return kExitFailed;
+  }
   if (options.meta) {
     if (const std::string problem = WriteRunMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
       err << "vellamir-batch: " << CannotWrite("metadata", *options.meta, problem) << '\n';
@@ -171,6 +191,13 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     status = Run(args, std::get<BatchOptions>(parsed), out, err, showProgress);
   } catch (const OutputFailed&) {
     status = kExitFailed;  // reported below, with the system's reason
+  } catch (...) {
+    // Memory or threads ran out part-way: said in a sentence, and every
+    // temporary file is gone with the unwinding.
+    const std::optional<std::string> reason = ResourceFailure(std::current_exception());
+    if (!reason) throw;
+    err << "vellamir-batch: " << *reason << '\n';
+    return kExitFailed;
   }
   if (status == kExitUsage) return status;
   return CheckStandardOutput(status, out, err);

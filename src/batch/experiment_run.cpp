@@ -8,6 +8,7 @@
 #include "batch/experiment_csv.h"
 #include "batch/ordered_runner.h"
 #include "batch/progress_display.h"
+#include "batch/resource_limits.h"
 #include "export/counts_csv.h"
 #include "platform/system.h"
 
@@ -95,7 +96,7 @@ void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std:
     out << (options.shard ? PartialSumsHeader() : SummaryHeader());
   }
 
-  const unsigned threads = options.jobs != 0 ? options.jobs : platform::AvailableProcessors();
+  const unsigned threads = WorkerCount(options, plan, platform::AvailableProcessors());
   ProgressDisplay progress(err, plan.RunCount(), showProgress);
   SettingSums sums(options, plan, out);
 

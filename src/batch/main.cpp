@@ -5,11 +5,13 @@
 
 #include "batch/batch_run.h"
 #include "platform/descriptor_buffer.h"
+#include "platform/signal_cleanup.h"
 #include "platform/standard_streams.h"
 #include "platform/system.h"
 
 int main(int argc, char** argv) {
   using namespace vellamir;
+  platform::RemoveTemporariesOnSignals();
   const int outputError = platform::ClaimStandardDescriptors();
   std::ios::sync_with_stdio(false);
   platform::DescriptorBuffer buffer(platform::StandardOutputDescriptor(), outputError);

@@ -23,6 +23,8 @@ namespace vellamir::batch {
 template <typename Result>
 void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result(std::uint64_t)>& work,
                 const std::function<void(std::uint64_t, Result&&)>& deliver) {
+  // Never more workers than jobs: the others would only wait.
+  if (threads > jobs) threads = static_cast<unsigned>(jobs);
   if (threads <= 1) {
     // One thread: the calling one, with no worker at all. Cheaper, and it
     // runs where threads cannot be started (some user-mode emulators).
@@ -31,14 +33,26 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
   }
   const std::size_t ahead = 4 * static_cast<std::size_t>(threads);
   // Job j waits for j < delivered + ahead, so its slot j % ahead is free.
+  // Each slot has its own condition: delivering job d frees slot d % ahead
+  // for job d + ahead, and wakes only the worker that waits for it, not
+  // every waiting worker (with hundreds of workers on tiny jobs, waking
+  // them all at each delivery costs far more than the jobs).
   std::vector<std::optional<Result>> results(ahead);
+  std::vector<std::condition_variable> room(ahead);
   std::exception_ptr failure;
   std::mutex mutex;
   std::condition_variable ready;
-  std::condition_variable room;
   std::atomic<std::uint64_t> nextJob{0};
   std::uint64_t delivered = 0;
   bool stop = false;
+
+  // Under the lock: no new job is handed out, and every waiting worker
+  // wakes to see it.
+  const auto stopAll = [&] {
+    nextJob = jobs;
+    stop = true;
+    for (std::condition_variable& slot : room) slot.notify_all();
+  };
 
   const auto worker = [&] {
     while (true) {
@@ -46,7 +60,7 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
       if (job >= jobs) return;
       {
         std::unique_lock lock(mutex);
-        room.wait(lock, [&] { return job < delivered + ahead || stop; });
+        room[job % ahead].wait(lock, [&] { return job < delivered + ahead || stop; });
         if (stop) return;
       }
       try {
@@ -56,16 +70,30 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
       } catch (...) {
         const std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
-        nextJob = jobs;  // stop handing out work
-        stop = true;
-        room.notify_all();
+        stopAll();
       }
       ready.notify_one();
     }
   };
 
   std::vector<std::jthread> pool;
-  for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
+  // Stops the workers and waits for them (they finish the job they hold).
+  const auto stopAndJoin = [&] {
+    {
+      const std::lock_guard lock(mutex);
+      stopAll();
+    }
+    pool.clear();  // joins
+  };
+  try {
+    pool.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(worker);
+  } catch (...) {
+    // A thread that could not be started (the system's limit on threads or
+    // memory): the started ones are stopped before the failure goes on.
+    stopAndJoin();
+    throw;
+  }
 
   try {
     for (std::uint64_t job = 0; job < jobs; ++job) {
@@ -79,16 +107,11 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
         slot.reset();
         delivered = job + 1;
       }
-      room.notify_all();
+      room[job % ahead].notify_all();  // for job + ahead
       deliver(job, std::move(result));
     }
   } catch (...) {
-    {
-      const std::lock_guard lock(mutex);
-      nextJob = jobs;  // the workers finish what they hold, then the pool joins
-      stop = true;
-    }
-    room.notify_all();
+    stopAndJoin();
     throw;
   }
   pool.clear();  // joins

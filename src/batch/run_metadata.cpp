@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "batch/checked_output.h"
 #include "batch/experiment_json.h"
@@ -14,6 +15,13 @@ namespace vellamir::batch {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr std::uint64_t kMaxListedSettings = 1000;
+constexpr char kSettingsOrder[] =
+    "setting i (from 0) takes its values from the vary lists as the digits of i, the last list the fastest";
+constexpr char kRunSeeds[] =
+    "run r (from 0) of every setting has seed seed + r modulo 2^64; with a shard, the runs whose index "
+    "(setting x runs_per_setting + r) modulo the shard count is the shard's index";
 
 bool IsOption(const std::string& arg, const std::string& name) { return arg == name || arg.rfind(name + "=", 0) == 0; }
 
@@ -42,8 +50,7 @@ void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, c
   Json rerun = Json::array({"vellamir-batch"});
   for (const std::string& arg : RerunArguments(args, seed)) rerun.push_back(arg);
 
-  const Json vary = VaryJson(options.vary);
-  const Json meta = {
+  Json meta = {
       {"program", "vellamir-batch"},
       {"version", VELLAMIR_VERSION},
       {"date", platform::UtcTimestamp()},
@@ -56,31 +63,26 @@ void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, c
       {"runs_per_setting", plan.RunsPerSetting()},
       {"summary", options.summary},
       {"shard", options.shard ? Json{{"index", options.shard->index}, {"count", options.shard->count}} : Json()},
-      {"vary", vary},
+      {"vary", VaryJson(options.vary)},
+      {"setting_count", plan.SettingCount()},
+      {"run_count", plan.RunCount()},
+      {"settings_order", kSettingsOrder},
+      {"run_seeds", kRunSeeds},
   };
-
+  // The settings by name while they are few; any plan's metadata stays a
+  // few hundred kilobytes at most, since the rules above give every setting
+  // and every run's seed.
+  if (plan.SettingCount() <= kMaxListedSettings) {
+    Json settings = Json::array();
+    for (std::uint64_t index = 0; index < plan.SettingCount(); ++index) {
+      settings.push_back(SettingJson(plan.SettingAt(index)));
+    }
+    meta["settings"] = std::move(settings);
+  }
   // Arguments and file names are bytes, not always UTF-8: a byte sequence
   // that is not valid UTF-8 becomes U+FFFD, so that the file stays JSON.
-  const auto dump = [](const Json& json, int indent) {
-    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
-  };
-  // The settings and runs, one a line, are streamed: an experiment of any
-  // size is described in constant memory.
-  std::string head = dump(meta, 2);
-  head.resize(head.size() - 2);  // the closing "\n}"
-  out << head << ",\n  \"settings\": [";
-  for (std::uint64_t index = 0; index < plan.SettingCount(); ++index) {
-    out << (index == 0 ? "\n    " : ",\n    ") << dump(SettingJson(plan.SettingAt(index)), -1);
-    if ((index & 0xFFF) == 0) ThrowIfFailed(out);
-  }
-  out << "\n  ],\n  \"runs\": [";
-  for (std::uint64_t position = 0; position < plan.RunCount(); ++position) {
-    const PlannedRun run = plan.RunAt(position);
-    out << (position == 0 ? "\n    " : ",\n    ")
-        << dump({{"index", run.index}, {"setting", run.setting}, {"run", run.run}, {"seed", run.seed}}, -1);
-    if ((position & 0xFFF) == 0) ThrowIfFailed(out);
-  }
-  out << "\n  ]\n}\n";
+  out << meta.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  ThrowIfFailed(out);
 }
 
 std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,

@@ -1,6 +1,7 @@
 // The JSON sidecar of a result file: program version, date, the command
-// line, every setting and every seed, and a command line that repeats the
-// results exactly.
+// line, the plan (its settings and every run's seed, by their rules, and the
+// settings by name while they are few), and a command line that repeats the
+// results exactly. Small for any plan, however many runs it has.
 #pragma once
 
 #include <cstdint>

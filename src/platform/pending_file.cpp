@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cwctype>
+#include <filesystem>
 #include <random>
 
+#include "platform/signal_cleanup.h"
 #include "platform/system.h"
 
 #if defined(_WIN32)
@@ -43,16 +46,22 @@ std::size_t LastSeparator(const std::string& path) {
   return std::string::npos;
 }
 
-std::string DirectoryOf(const std::string& path) {
+// The folder part of `path` as written, separator included, so that a
+// name joined to it is in the same folder however the path is spelled
+// (`dir/`, on Windows also `\\?\C:\dir\` or the drive-relative `C:`);
+// empty for a name in the current folder.
+std::string FolderPrefixOf(const std::string& path) {
   const std::size_t slash = LastSeparator(path);
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+  if (slash != std::string::npos) return path.substr(0, slash + 1);
+#if defined(_WIN32)
+  if (path.size() >= 2 && path[1] == ':') return path.substr(0, 2);
+#endif
+  return {};
 }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = LastSeparator(path);
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// A temporary's name is short whatever the target's, so that a target
+// whose name is as long as the folder allows still gets one.
+constexpr char kTemporaryStem[] = ".vellamir";
 
 bool NamesStandardStream(const std::string& path) {
 #if defined(_WIN32)
@@ -89,12 +98,28 @@ int CreateTemporary(std::string& name, const std::string& stem, unsigned) {
   return -1;
 }
 
+// The target's attributes go to the file that replaces it, as an existing
+// file keeps its permission bits on POSIX; a read-only target (which Windows
+// will not replace) is made writable for the move and read-only again after.
 std::string Replace(const std::string& temporary, const std::string& target) {
+  const DWORD attributes = ::GetFileAttributesW(PathOf(target).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    ::SetFileAttributesW(PathOf(temporary).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      ::SetFileAttributesW(PathOf(target).c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+  }
+  const auto keepAttributes = [&] {
+    if (attributes != INVALID_FILE_ATTRIBUTES) ::SetFileAttributesW(PathOf(target).c_str(), attributes);
+  };
   if (::MoveFileExW(PathOf(temporary).c_str(), PathOf(target).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+    keepAttributes();
     return {};
   }
-  return "cannot replace the file (Windows error " + std::to_string(::GetLastError()) + ")";
+  const DWORD error = ::GetLastError();
+  keepAttributes();  // the old file stays as it was
+  return WindowsErrorText(error);
 }
 
 void Remove(const std::string& path) { ::_wunlink(PathOf(path).c_str()); }
@@ -150,6 +175,41 @@ std::string Resolved(const std::string& path) {
 
 }  // namespace
 
+std::string UnusableName(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (NamesStandardStream(path) || name.empty() || name == "." || name == "..") return {};
+#if defined(_WIN32)
+  if (name.back() == '.' || name.back() == ' ') return "Windows drops a dot or a space at the end of a file name";
+  if (PathOf(name).native().size() > 255) return ErrorText(ENAMETOOLONG);
+#else
+  const std::string folder = FolderPrefixOf(path).empty() ? "." : FolderPrefixOf(path);
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (name.size() > static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX)) return ErrorText(ENAMETOOLONG);
+  if (path.size() >= PATH_MAX) return ErrorText(ENAMETOOLONG);
+#endif
+  return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  if (NamesStreamOrDevice(a) || NamesStreamOrDevice(b)) return false;
+  std::error_code error;
+  if (fs::exists(PathOf(a), error) && fs::exists(PathOf(b), error)) return fs::equivalent(PathOf(a), PathOf(b), error);
+  const fs::path first = fs::weakly_canonical(fs::absolute(PathOf(a), error), error);
+  const fs::path second = fs::weakly_canonical(fs::absolute(PathOf(b), error), error);
+#if defined(_WIN32)
+  // Windows compares names without regard to case.
+  const auto lower = [](std::wstring text) {
+    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+    return text;
+  };
+  return lower(first.native()) == lower(second.native());
+#else
+  return first == second;
+#endif
+}
+
 bool NamesStreamOrDevice(const std::string& path) {
   if (NamesStandardStream(path)) return true;
   const Status status = StatusOf(path);
@@ -166,9 +226,10 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
     descriptor_ = OpenDirectly(target_);
   } else {
     const std::string resolved = status.exists ? Resolved(target_) : target_;
-    descriptor_ = CreateTemporary(temporary_, DirectoryOf(resolved) + "/." + FileNameOf(resolved),
-                                  status.exists ? status.mode : 0);
+    descriptor_ =
+        CreateTemporary(temporary_, FolderPrefixOf(resolved) + kTemporaryStem, status.exists ? status.mode : 0);
     target_ = resolved;
+    if (descriptor_ >= 0) signalSlot_ = RegisterTemporary(temporary_);
   }
   if (descriptor_ < 0) {
     problem_ = ErrorText(errno);
@@ -186,6 +247,7 @@ PendingFile::~PendingFile() {
     CloseChecked(descriptor_);
   }
   if (!committed_ && !temporary_.empty()) Remove(temporary_);  // ours: created above
+  UnregisterTemporary(signalSlot_);
 }
 
 std::string PendingFile::Close() {
@@ -210,6 +272,8 @@ std::string PendingFile::Commit() {
       return problem_;
     }
   }
+  UnregisterTemporary(signalSlot_);
+  signalSlot_ = kNoSlot;
   committed_ = true;
   return {};
 }

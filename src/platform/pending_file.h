@@ -5,15 +5,19 @@
 // A target that is not a regular file (a device, a pipe, a standard stream)
 // is written directly and never removed or replaced. Through a symbolic
 // link the file it names is replaced, not the link; an existing file keeps
-// its permission bits.
+// its permission bits (on Windows its attributes, read-only included). The
+// temporary has a short name of its own in the target's folder, and a signal
+// that ends the process removes it (see signal_cleanup.h).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 #include "platform/descriptor_buffer.h"
+#include "platform/signal_cleanup.h"
 
 namespace vellamir::platform {
 
@@ -45,11 +49,24 @@ class PendingFile {
   std::unique_ptr<DescriptorBuffer> buffer_;
   std::ostream stream_{nullptr};
   bool committed_ = false;
+  std::size_t signalSlot_ = kNoSlot;  // the temporary's, for the signal handler
 };
 
 // Writes `bytes` as the whole content of `path` through a PendingFile.
 // Returns an empty string on success, else the system's reason.
 std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
+// Why a file of this name could not be written, found before any work is
+// done: a name longer than its folder allows, or on Windows a name that
+// ends in a dot or a space (which Windows would silently drop). Empty when
+// the name is fine; whether the folder exists and may be written is found
+// when the file is opened.
+std::string UnusableName(const std::string& path);
+
+// Whether two names are, or would be, the same file: the same existing file
+// (through links, other spellings), or the same absolute path. Devices and
+// standard streams are never the same file in this sense.
+bool SameFile(const std::string& a, const std::string& b);
 
 // Whether `path` names a device, a pipe or a standard stream (such as
 // /dev/stdout): something written in place, never a file to be replaced.

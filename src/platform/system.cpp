@@ -10,6 +10,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sched.h>
@@ -30,6 +31,22 @@ std::string Utf8(const wchar_t* wide) {
 #endif
 
 }  // namespace
+
+#if defined(_WIN32)
+std::string WindowsErrorText(unsigned long code) {
+  wchar_t* text = nullptr;
+  const DWORD length =
+      ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string message = length > 0 && text != nullptr ? Utf8(text) : std::string();
+  if (text != nullptr) ::LocalFree(text);
+  while (!message.empty() &&
+         (message.back() == '\n' || message.back() == '\r' || message.back() == '.' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  return message.empty() ? "Windows error " + std::to_string(code) : message;
+}
+#endif
 
 unsigned AvailableProcessors() {
 #if defined(_WIN32)
@@ -52,6 +69,28 @@ unsigned AvailableProcessors() {
   if (online > 0) return static_cast<unsigned>(online);
 #endif
   return std::max(1U, std::thread::hardware_concurrency());
+}
+
+std::uint64_t UsableMemory() {
+#if defined(_WIN32)
+  MEMORYSTATUSEX status{};
+  status.dwLength = sizeof status;
+  if (::GlobalMemoryStatusEx(&status) == 0) return 0;
+  return std::min<std::uint64_t>(status.ullTotalPhys, status.ullTotalVirtual);
+#else
+  std::uint64_t usable = 0;
+  const auto lower = [&](std::uint64_t bytes) {
+    if (bytes != 0) usable = usable == 0 ? bytes : std::min(usable, bytes);
+  };
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0) lower(static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize));
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    rlimit limit{};
+    if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) lower(limit.rlim_cur);
+  }
+  return usable;
+#endif
 }
 
 std::string UtcTimestamp() {

@@ -3,6 +3,7 @@
 // and file names as UTF-8.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@ namespace vellamir::platform {
 // has one (Linux, Windows; as a scheduler, cgroups or taskset set it), else
 // the processors online. At least 1.
 unsigned AvailableProcessors();
+
+// The bytes of memory this process may use at most: the smaller of the
+// machine's physical memory and the process's limits on its address space
+// and data (ulimit -v, -d). 0 when the system does not tell.
+std::uint64_t UsableMemory();
+
+#if defined(_WIN32)
+// The system's own text for a Windows error code, as UTF-8 (as ErrorText
+// gives strerror's for errno).
+std::string WindowsErrorText(unsigned long code);
+#endif
 
 // Now, as "YYYY-MM-DDTHH:MM:SSZ".
 std::string UtcTimestamp();

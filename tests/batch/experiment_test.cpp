@@ -11,6 +11,7 @@
 
 #include "batch/batch_run.h"
 #include "batch/progress_display.h"
+#include "batch/run_metadata.h"
 #include "cli_runner.h"
 
 namespace vellamir::batch {
@@ -132,10 +133,11 @@ TEST(Experiment, MetadataParsesAndRerunsTheResults) {
   EXPECT_EQ(meta["command_line"][0], "vellamir-batch");
   EXPECT_EQ(meta["settings"].size(), 2U);
   EXPECT_EQ(meta["settings"][1]["probab"], "70");
-  ASSERT_EQ(meta["runs"].size(), 4U);
+  EXPECT_EQ(meta["setting_count"], 2U);
+  EXPECT_EQ(meta["run_count"], 4U);
+  EXPECT_NE(meta["run_seeds"].get<std::string>().find("seed + r"), std::string::npos);
   const auto seed = meta["seed"].get<std::uint64_t>();
   EXPECT_EQ(first.err, "seed: " + std::to_string(seed) + "\n");
-  EXPECT_EQ(meta["runs"][3]["seed"].get<std::uint64_t>(), seed + 1);
 
   std::vector<std::string> rerun = meta["rerun_command_line"].get<std::vector<std::string>>();
   rerun.erase(rerun.begin());
@@ -145,6 +147,36 @@ TEST(Experiment, MetadataParsesAndRerunsTheResults) {
   std::filesystem::remove(path);
 
   EXPECT_EQ(RunCli({"--seed", "1", "--meta", "/nonexistent-dir/m.json"}).status, 1);
+}
+
+// The largest plans the options accept: the metadata gives their runs and
+// settings by rule, never one line each.
+TEST(Experiment, MetadataOfTheLargestPlansIsSmall) {
+  std::string values = "1";
+  for (int value = 2; value <= 2000; ++value) {
+    values += ',';
+    values += std::to_string(value);
+  }
+  const std::vector<std::vector<std::string>> plans = {
+      {"--runs", "1099511627775"},
+      {"--runs", "1099511627775", "--vary", "probab=" + values, "--vary", "statprob=" + values},
+      {"--runs", "4", "--vary", "probab=" + values, "--vary", "statprob=" + values, "--vary", "death=" + values,
+       "--shard", "3/1000"},
+  };
+  for (const auto& args : plans) {
+    const ParseResult parsed = ParseBatchOptions(args);
+    const auto& options = std::get<BatchOptions>(parsed);
+    const ExperimentPlan plan(options, 7);
+    const std::string text = RunMetadataText(args, options, 7, plan);
+    const auto meta = nlohmann::json::parse(text);
+    std::size_t argumentBytes = 0;
+    for (const std::string& arg : args) argumentBytes += arg.size();
+    // The arguments stand in it three times (the command lines, and the vary
+    // lists one value a line): its size follows them, not the runs.
+    EXPECT_LT(text.size(), 10'000 + 16 * argumentBytes) << args[1];
+    EXPECT_EQ(meta["run_count"].get<std::uint64_t>(), plan.RunCount());
+    EXPECT_EQ(meta.contains("settings"), plan.SettingCount() <= 1000);
+  }
 }
 
 TEST(Experiment, ProgressGoesToStderrOnlyWhenAskedFor) {

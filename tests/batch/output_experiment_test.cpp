@@ -33,26 +33,25 @@ const std::string kManyShards =
 
 INSTANTIATE_TEST_SUITE_P(
     Merges, OutputFailure,
-    ::testing::Values(
-        Case{"MergeToAFullDevice", kShards + "$BATCH merge --output $FULL $DIR/p0.csv $DIR/p1.csv", 1,
-             "No space left on device", kShardFiles},
-        Case{"MergePastAFileSizeLimitKeepsTheEarlierFile",
-             kShards + "echo old > $DIR/keep; trap '' XFSZ; ulimit -f 1; $BATCH merge --output $DIR/keep $DIR/p*.csv",
-             1,
-             "File too large",
-             {"keep", "p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json"},
-             ExpectOldContent},
-        Case{"MergeOfMoreShardsThanDescriptors", kManyShards, 0, "", {}},
-        Case{"AShardToAPipeIsRefused",
-             "mkfifo $DIR/fifo; $BATCH" + kExperiment + " --shard 0/2 --output $DIR/fifo",
-             2,
-             "--shard with --output needs a regular file",
-             {"fifo"}},
-        Case{"AShardToStandardOutputByNameIsRefused",
-             "$BATCH" + kExperiment + " --shard 0/2 --output /dev/stdout > $DIR/o",
-             2,
-             "--shard with --output needs a regular file",
-             {"o"}}),
+    ::testing::Values(Case{"MergeToAFullDevice", kShards + "$BATCH merge --output $FULL $DIR/p0.csv $DIR/p1.csv", 1,
+                           "No space left on device", kShardFiles},
+                      Case{"MergePastAFileSizeLimitKeepsTheEarlierFile",
+                           kShards + "echo old > $DIR/keep; ulimit -f 1; $BATCH merge --output $DIR/keep $DIR/p*.csv",
+                           1,
+                           "File too large",
+                           {"keep", "p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json"},
+                           ExpectOldContent},
+                      Case{"MergeOfMoreShardsThanDescriptors", kManyShards, 0, "", {}},
+                      Case{"AShardToAPipeIsRefused",
+                           "mkfifo $DIR/fifo; $BATCH" + kExperiment + " --shard 0/2 --output $DIR/fifo",
+                           2,
+                           "--shard with --output needs a regular file",
+                           {"fifo"}},
+                      Case{"AShardToStandardOutputByNameIsRefused",
+                           "$BATCH" + kExperiment + " --shard 0/2 --output /dev/stdout > $DIR/o",
+                           2,
+                           "--shard with --output needs a regular file",
+                           {"o"}}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
 
 // Plans the parser accepts but no memory holds: refused up front when they
@@ -90,6 +89,72 @@ INSTANTIATE_TEST_SUITE_P(
              {"head"},
              ExpectTheFirstRows}),
     [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+// An experiment stopped by a signal (a scheduler's time limit, Ctrl+C, a
+// closed terminal) once its temporary output exists: the temporary goes,
+// the earlier file stays, and the status is 128 + the signal's number.
+std::string KilledBy(const std::string& signal) {
+  return "echo old > $DIR/keep; set -m; $BATCH --seed 1 --runs 100000 --output $DIR/keep & pid=$!; "
+         "for i in $(seq 4000); do compgen -G \"$DIR/.vellamir*\" > /dev/null && break; sleep 0.05; done; "
+         "kill -" +
+         signal + " $pid; wait $pid; status=$?; exec 2>/dev/null; exit $status";
+}
+
+// 244 bytes with ".csv": its record's name has 255, as many as a folder allows.
+const std::string kLongName = "$(printf 'a%.0s' {1..240})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, OutputFailure,
+    ::testing::Values(
+        Case{"KilledByTerm", KilledBy("TERM"), 143, "", {"keep"}, ExpectOldContent},
+        Case{"KilledByInt", KilledBy("INT"), 130, "", {"keep"}, ExpectOldContent},
+        Case{"KilledByHup", KilledBy("HUP"), 129, "", {"keep"}, ExpectOldContent},
+        Case{"OutputPastTheFileSizeLimit",
+             "echo old > $DIR/keep; ulimit -f 100; $BATCH --seed 1 --runs 50 --output $DIR/keep",
+             1,
+             "File too large",
+             {"keep"},
+             ExpectOldContent},
+        Case{"LatticesThatCannotFitAreRefusedUpFront",
+             "$BATCH --seed 1 --runs 1000 --jobs 1000 --steps 1000000 --lattice 4096x4096 --output $DIR/o.csv",
+             1,
+             "not enough memory: 1000 workers on 4096 x 4096 sites need about",
+             {}},
+        Case{"NeverMoreWorkersThanRuns",
+             "$BATCH --seed 1 --runs 2 --jobs 1000 --steps 1000000 --lattice 4096x4096 --output $DIR/o.csv "
+             "--shard 4/5",
+             0,
+             "",
+             {"o.csv", "o.csv.shard.json"}},
+        Case{"TheShardRecordAndMetadataNamingOneFile",
+             "$BATCH" + kExperiment + " --shard 0/2 --output $DIR/b.csv --meta $DIR/b.csv.shard.json",
+             2,
+             "the shard record of --output and --meta name the same file",
+             {}},
+        Case{"AShardWhoseRecordNameIsAsLongAsAllowed",
+             "$BATCH" + kExperiment + " --shard 0/2 --output $DIR/" + kLongName + ".csv",
+             0,
+             "",
+             {std::string(240, 'a') + ".csv", std::string(240, 'a') + ".csv.shard.json"}},
+        Case{"AShardWhoseRecordNameIsTooLongIsRefusedBeforeItRuns",
+             "$BATCH --seed 1 --runs 100000 --shard 0/2 --output $DIR/" + kLongName + "b.csv",
+             1,
+             "cannot write shard record",
+             {}}),
+    [](const ::testing::TestParamInfo<Case>& param) { return param.param.name; });
+
+// Threads that the system will not start, under an address-space limit
+// that a thousand thread stacks pass. Not under the sanitizers, whose shadow
+// memory alone is larger than the limit.
+TEST(ResourceLimits, ThreadsThatCannotStartAreNamedAndLeaveNothing) {
+  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+  ExpectTheCase(Case{"ThreadsThatCannotStart",
+                     "$LIMIT_MEMORY; $BATCH --seed 1 --steps 1 --lattice 1x1 --runs 20000 --jobs 1024 "
+                     "--output $DIR/z.csv",
+                     1,
+                     "cannot start another worker thread",
+                     {}});
+}
 
 }  // namespace
 }  // namespace vellamir::batch

@@ -133,6 +133,14 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   return cell;
 }
 
+std::uint64_t GrowthModel::SiteBytes(LatticeSize size) {
+  // One of each array CreateCells makes for every site, but the neighbour
+  // counts and the painted greys, which are made only while kept.
+  constexpr std::uint64_t kPerSite = sizeof(std::uint8_t) + sizeof(std::uint8_t) + sizeof(std::uint64_t) +
+                                     sizeof(std::uint16_t) + sizeof(std::int32_t) + sizeof(std::int32_t);
+  return kPerSite * static_cast<std::uint64_t>(size.cols) * static_cast<std::uint64_t>(size.rows);
+}
+
 void GrowthModel::CreateCells() {
   const std::size_t sites = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
   codes_.assign(sites, 0);

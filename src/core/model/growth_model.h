@@ -34,6 +34,11 @@ class alignas(64) GrowthModel {
     return sites >= 1 && sites <= static_cast<std::uint64_t>(kMaxSide);
   }
 
+  // The bytes a model of `size` sites keeps for them while it runs without
+  // painting and without neighbour counts (as the batch runner runs it):
+  // what a front end checks against the memory it may use.
+  static std::uint64_t SiteBytes(LatticeSize size);
+
   // A lattice of `size` sites painted into a raster of rasterWidth x
   // rasterHeight pixels (4 pixels a site, clipped at the raster's edge). The
   // model keeps references to inputs, report and seeds: they must outlive it.

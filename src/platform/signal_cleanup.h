@@ -1,0 +1,27 @@
+// Temporary files that must not outlive the process. PendingFile names each
+// of its temporaries here while it exists; when the process is told to stop
+// (SIGTERM from a scheduler's time limit, SIGINT from Ctrl+C, SIGHUP from a
+// closed terminal) the handler removes them and ends the process with
+// status 128 + the signal's number. A write beyond the file size limit
+// fails with "File too large" instead of killing the process (SIGXFSZ is
+// ignored), so that it is reported and cleaned up like any failed write.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace vellamir::platform {
+
+// Installs the handlers; a signal the process was started ignoring (as
+// nohup ignores SIGHUP) stays ignored. Called once, early in main.
+void RemoveTemporariesOnSignals();
+
+// Names `path` as a temporary to remove when a signal ends the process;
+// returns its slot, or kNoSlot when every slot is taken (the file is then
+// removed as usual, just not by a signal's handler).
+inline constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+std::size_t RegisterTemporary(const std::string& path);
+// The temporary of `slot` is gone or renamed: the handler leaves it alone.
+void UnregisterTemporary(std::size_t slot);
+
+}  // namespace vellamir::platform
