@@ -72,7 +72,8 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
     return kExitFailed;
   };
   if (!file.OpenError().empty()) return fail("output", file.OpenError());
-  DigestingBuffer digesting(*file.Stream().rdbuf());
+  ShardRecord record = RecordFor(options, seed);
+  DigestingBuffer digesting(*file.Stream().rdbuf(), ShardIdentity(record));
   std::ostream digested(&digesting);
   try {
     if (!options.ExperimentMode()) {
@@ -87,7 +88,6 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
   }
   if (const std::string problem = file.Close(); !problem.empty()) return fail("output", problem);
   if (options.shard) {
-    ShardRecord record = RecordFor(options, seed);
     record.digest = digesting.Digest();
     if (const std::string problem = WriteShardRecord(path, record); !problem.empty()) {
       return fail("shard record", problem);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "batch/csv_number.h"
+#include "batch/experiment_plan.h"
 
 namespace vellamir::batch {
 
@@ -52,6 +53,19 @@ void CountSums::Add(const CountSums& other) {
     sums_[i] += other.sums_[i];
     squares_[i] += other.squares_[i];
   }
+}
+
+bool CountSums::Possible(std::uint64_t sites) const {
+  // runs < 2^40 and sites <= 2^24 (kMaxRunsPerSetting) keep every product
+  // below within its type.
+  if (runs_ > kMaxRunsPerSetting || sites > (std::uint64_t{1} << 24)) return false;
+  if (sums_[0] != sums_[1] + sums_[2] || sums_[1] > sums_[0]) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (sums_[i] > runs_ * sites) return false;
+    if (squares_[i] > MultiplyWide(sums_[i], sites)) return false;
+    if (squares_[i] * runs_ < MultiplyWide(sums_[i], sums_[i])) return false;  // a negative variance
+  }
+  return true;
 }
 
 std::string CountSums::SummaryColumns() const {

@@ -29,6 +29,11 @@ class CountSums {
   std::string SummaryColumns() const;
   // "runs,sum_total,sumsq_total,sum_state2,sumsq_state2,sum_state1,sumsq_state1".
   std::string PartialColumns() const;
+  // Whether runs on lattices of `sites` sites can have given these sums:
+  // every sum at most runs x sites, every sum of squares between what the
+  // sum allows (sum^2 / runs and sum x sites), and the total's sums those
+  // of state 2 and state 1 together. Checked on sums read from a file.
+  bool Possible(std::uint64_t sites) const;
   // Reads PartialColumns' text back; nothing when it is not such a text.
   static std::optional<CountSums> FromPartialColumns(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "batch/experiment_csv.h"
 
 #include "core/model/model_settings.h"
+#include "numeric/uint128.h"
 
 namespace vellamir::batch {
 
@@ -36,6 +37,20 @@ std::string RunPrefix(const Setting& setting, const PlannedRun& run) {
 
 std::string SettingAndStep(const Setting& setting, std::uint64_t step) {
   return SettingColumns(setting) + std::to_string(step);
+}
+
+bool AreRunCounts(std::string_view text, std::uint64_t sites) {
+  std::uint64_t counts[3] = {};
+  for (std::uint64_t& count : counts) {
+    const std::size_t comma = text.find(',');
+    const std::string_view digits = text.substr(0, comma);
+    const std::optional<UInt128> value = FromDecimal(digits);
+    if (!value || value->high != 0 || std::to_string(value->low) != digits) return false;  // plain decimals only
+    count = value->low;
+    text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
+    if ((comma == std::string_view::npos) != (&count == &counts[2])) return false;
+  }
+  return counts[0] <= sites && counts[0] == counts[1] + counts[2] && counts[1] <= counts[0];
 }
 
 std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums) {

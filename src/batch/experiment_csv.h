@@ -31,6 +31,11 @@ std::string RunPrefix(const Setting& setting, const PlannedRun& run);
 // row: "probab,statprob,death,random_cells,aging,step".
 std::string SettingAndStep(const Setting& setting, std::uint64_t step);
 
+// Whether `text` is the counts of a per-run row as this program writes them
+// ("total,state2,state1", plain decimals) and possible on a lattice of
+// `sites` sites: the total is state 2 and state 1 together, at most `sites`.
+bool AreRunCounts(std::string_view text, std::uint64_t sites);
+
 // A summary row and a partial-sums row, with their newline.
 std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums);
 std::string PartialSumsRow(const std::string& settingAndStep, const CountSums& sums);

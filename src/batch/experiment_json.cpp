@@ -1,5 +1,7 @@
 #include "batch/experiment_json.h"
 
+#include <type_traits>
+
 #include "batch/experiment_plan.h"
 
 namespace vellamir::batch {
@@ -9,10 +11,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Throws Json::type_error or out_of_range (caught by the caller) for a
-// member of the wrong type or a missing one.
+// member of the wrong type or a missing one; integers are read exactly.
 template <typename T>
 T Member(const Json& json, const std::string& name) {
-  return json.at(name).get<T>();
+  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+    return ExactInteger<T>(json, name);
+  } else {
+    return json.at(name).get<T>();
+  }
 }
 
 Variation VariationFrom(const Json& json) {

@@ -51,6 +51,14 @@ Setting ExperimentPlan::SettingAt(std::uint64_t index) const {
   return setting;
 }
 
+std::uint64_t RunsOfSettingInShard(std::uint64_t setting, std::uint64_t runsPerSetting, std::uint64_t shardIndex,
+                                   std::uint64_t shards) {
+  // The shard's runs among the first `end` runs of the experiment.
+  const auto before = [&](std::uint64_t end) { return end > shardIndex ? (end - shardIndex - 1) / shards + 1 : 0; };
+  const std::uint64_t first = setting * runsPerSetting;  // within 64 bits for any accepted plan
+  return before(first + runsPerSetting) - before(first);
+}
+
 PlannedRun ExperimentPlan::RunAt(std::uint64_t position) const {
   const std::uint64_t index = shard_.index + position * shard_.count;  // ShardOf(index) == shard_.index
   const std::uint64_t run = index % runsPerSetting_;

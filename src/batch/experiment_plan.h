@@ -20,6 +20,11 @@ using Setting = ModelSettings;
 // The shard that runs the run of this index: runs are dealt out in turn.
 inline std::uint64_t ShardOf(std::uint64_t runIndex, std::uint64_t shards) { return runIndex % shards; }
 
+// How many of a setting's runs per setting the shard holds: the runs of the
+// setting whose index is the shard's index modulo the shard count.
+std::uint64_t RunsOfSettingInShard(std::uint64_t setting, std::uint64_t runsPerSetting, std::uint64_t shardIndex,
+                                   std::uint64_t shards);
+
 struct PlannedRun {
   std::uint64_t index = 0;  // in the whole experiment: setting * runs + run
   std::uint64_t setting = 0;

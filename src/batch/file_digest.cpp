@@ -9,6 +9,12 @@
 
 namespace vellamir::batch {
 
+DigestAccumulator::DigestAccumulator(std::string_view identity) {
+  Add(identity);
+  bytes_ = 0;
+  lines_ = 0;
+}
+
 void DigestAccumulator::Add(std::string_view bytes) {
   for (const char byte : bytes) {
     hash_ = (hash_ ^ static_cast<unsigned char>(byte)) * 0x100000001B3ULL;
@@ -23,10 +29,10 @@ FileDigest DigestAccumulator::Digest() const {
   return {bytes_, lines_, hex};
 }
 
-std::variant<FileDigest, std::string> DigestOf(const std::string& path) {
+std::variant<FileDigest, std::string> DigestOf(const std::string& path, std::string_view identity) {
   std::ifstream in(platform::PathOf(path), std::ios::binary);
   if (!in) return std::string(std::strerror(errno));
-  DigestAccumulator digest;
+  DigestAccumulator digest(identity);
   char block[1 << 16];
   while (in.read(block, sizeof block) || in.gcount() > 0) digest.Add({block, static_cast<std::size_t>(in.gcount())});
   if (in.bad()) return std::string("cannot be read");

@@ -1,6 +1,8 @@
 // The size, line count and FNV-1a checksum of a shard's bytes: taken while
 // the shard writes them (DigestingBuffer), and again from the file when a
-// merge checks it (DigestOf).
+// merge checks it (DigestOf). The checksum begins with the shard's identity
+// (its record's experiment and shard), so that a record edited to claim
+// another experiment no longer matches its rows.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,9 @@ struct FileDigest {
 
 class DigestAccumulator {
  public:
+  // The checksum starts from `identity`, which counts as neither bytes nor
+  // lines of the file.
+  explicit DigestAccumulator(std::string_view identity = {});
   void Add(std::string_view bytes);
   FileDigest Digest() const;
 
@@ -29,14 +34,15 @@ class DigestAccumulator {
   std::uint64_t lines_ = 0;
 };
 
-// The digest of a file's bytes, or the system's reason why it cannot be read.
-std::variant<FileDigest, std::string> DigestOf(const std::string& path);
+// The digest of a file's bytes after `identity`, or the system's reason why
+// it cannot be read.
+std::variant<FileDigest, std::string> DigestOf(const std::string& path, std::string_view identity);
 
 // Passes every byte on to another stream buffer and digests those that it
 // took. A failure of the other buffer fails this one.
 class DigestingBuffer final : public std::streambuf {
  public:
-  explicit DigestingBuffer(std::streambuf& target) : target_(target) {}
+  DigestingBuffer(std::streambuf& target, std::string_view identity) : target_(target), digest_(identity) {}
   FileDigest Digest() const { return digest_.Digest(); }
 
  protected:

@@ -57,8 +57,8 @@ void ExpectHeader(ShardLines& lines, std::size_t shard, const std::string& heade
 // Per-run rows: run g of the experiment is in shard g modulo N, each run's
 // rows together, in order. Every row must begin with the setting, run, seed
 // and step that the experiment gives it.
-void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& lines, std::size_t count,
-               std::ostream& out) {
+void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
+               std::size_t count, std::ostream& out) {
   for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, RunsHeader());
   out << RunsHeader();
   std::string rows;
@@ -70,6 +70,9 @@ void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& line
       const std::string line = lines.Next(shard);
       const std::string key = prefix + std::to_string(step) + ',';
       if (!line.starts_with(key)) throw Refusal(lines.Path(shard) + ": its rows do not match its experiment");
+      if (!AreRunCounts(std::string_view(line).substr(key.size()), sites)) {
+        throw Refusal(lines.Path(shard) + ": a row's counts are not what a run can give");
+      }
       rows += line;
       rows += '\n';
     }
@@ -80,10 +83,11 @@ void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& line
   for (std::size_t shard = 0; shard < count; ++shard) lines.ExpectEnd(shard);
 }
 
-// Partial sums: every shard has the same rows (setting and step); their
-// sums add up to the whole experiment's, over all its runs of the setting.
-void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& lines, std::size_t count,
-               std::ostream& out) {
+// Partial sums: every shard has the same rows (setting and step), each the
+// sums of exactly the setting's runs that the shard holds; they add up to
+// the whole experiment's, over all its runs of the setting.
+void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
+               std::size_t count, std::ostream& out) {
   for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, PartialSumsHeader());
   out << SummaryHeader();
   const std::uint64_t rows = plan.SettingCount() * steps;
@@ -101,7 +105,14 @@ void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, ShardLines& line
                                                  ? ": its rows do not match its experiment"
                                                  : ": a row is not partial sums"));
         }
-        totals[row].Add(std::get<CountSums>(sums));
+        const CountSums& read = std::get<CountSums>(sums);
+        const std::uint64_t held = RunsOfSettingInShard(at / steps, plan.RunsPerSetting(), shard, count);
+        if (read.Runs() != held) {
+          throw Refusal(lines.Path(shard) + ": a row sums " + std::to_string(read.Runs()) +
+                        " runs, where the shard holds " + std::to_string(held) + " of that setting");
+        }
+        if (!read.Possible(sites)) throw Refusal(lines.Path(shard) + ": a row's sums are not what its runs can give");
+        totals[row].Add(read);
       }
     }
     std::string text;
@@ -124,10 +135,12 @@ void MergeInto(const std::vector<ShardInput>& shards, ShardLines& lines, std::os
   BatchOptions whole = record.identity.options;
   whole.shard.reset();  // the unsharded experiment's order
   const ExperimentPlan plan(whole, record.identity.seed);
+  const std::uint64_t sites =
+      static_cast<std::uint64_t>(whole.lattice.cols) * static_cast<std::uint64_t>(whole.lattice.rows);
   if (record.PartialSums()) {
-    MergeSums(plan, record.Steps(), lines, shards.size(), out);
+    MergeSums(plan, record.Steps(), sites, lines, shards.size(), out);
   } else {
-    MergeRuns(plan, record.Steps(), lines, shards.size(), out);
+    MergeRuns(plan, record.Steps(), sites, lines, shards.size(), out);
   }
 }
 
@@ -149,10 +162,11 @@ unsharded experiment writes: per-run rows in the unsharded order, or, for
 --summary, the summary computed from the summed partial sums.
 
 It refuses, naming the file and the reason, when a shard is missing,
-appears twice, is truncated or changed, belongs to another experiment
-(other options, seed, steps or program version), or holds rows that its
-experiment does not give; then nothing is written. Any number of shards
-can be merged.
+appears twice, is not a regular file, is truncated or changed (its record
+included), belongs to another experiment (other options, seed, steps or
+program version), was written by an earlier version, or holds rows that its
+experiment does not give or counts no run can have; then nothing is
+written. Any number of shards can be merged.
 
 )" + DescribeOptions(MergeOptionTable()) +
          R"(

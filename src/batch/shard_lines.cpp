@@ -1,7 +1,9 @@
 #include "batch/shard_lines.h"
 
 #include <algorithm>
+#include <cerrno>
 
+#include "platform/descriptor_buffer.h"
 #include "platform/system.h"
 
 namespace vellamir::batch {
@@ -28,18 +30,30 @@ std::ifstream& ShardLines::Open(std::size_t shard) {
   for (OpenFile& file : open_) {
     if (file.shard == shard) return *file.in;
   }
-  if (open_.size() == kOpenAtOnce) {
-    const auto leastRecent = std::min_element(open_.begin(), open_.end(), [&](const OpenFile& a, const OpenFile& b) {
-      return cursors_[a.shard].lastUse < cursors_[b.shard].lastUse;
-    });
-    open_.erase(leastRecent);
+  if (open_.size() == kOpenAtOnce) CloseLeastRecent();
+  while (true) {
+    errno = 0;
+    auto in = std::make_unique<std::ifstream>(platform::PathOf(Path(shard)), std::ios::binary);
+    if (*in && in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
+      open_.push_back({shard, std::move(in)});
+      return *open_.back().in;
+    }
+    // Under a lower limit on open files than kOpenAtOnce allows for, fewer
+    // files stay open.
+    if ((errno == EMFILE || errno == ENFILE) && !open_.empty()) {
+      CloseLeastRecent();
+      continue;
+    }
+    // The system's reason where it gave one.
+    throw Refusal(Path(shard) + ": cannot be read" + (errno != 0 ? ": " + platform::ErrorText(errno) : ""));
   }
-  auto in = std::make_unique<std::ifstream>(platform::PathOf(Path(shard)), std::ios::binary);
-  if (!*in || !in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
-    throw Refusal(Path(shard) + ": cannot be read");
-  }
-  open_.push_back({shard, std::move(in)});
-  return *open_.back().in;
+}
+
+void ShardLines::CloseLeastRecent() {
+  const auto leastRecent = std::min_element(open_.begin(), open_.end(), [&](const OpenFile& a, const OpenFile& b) {
+    return cursors_[a.shard].lastUse < cursors_[b.shard].lastUse;
+  });
+  open_.erase(leastRecent);
 }
 
 }  // namespace vellamir::batch

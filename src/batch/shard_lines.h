@@ -1,6 +1,7 @@
 // The shards' lines, read in any order across the shards with at most
-// kOpenAtOnce files open, however many shards there are: a shard that was
-// closed to make room is reopened where its reading stopped.
+// kOpenAtOnce files open (fewer where the system's limit on open files is
+// lower), however many shards there are: a shard that was closed to make
+// room is reopened where its reading stopped.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +41,7 @@ class ShardLines {
   };
 
   std::ifstream& Open(std::size_t shard);
+  void CloseLeastRecent();
 
   const std::vector<ShardInput>& shards_;
   std::vector<Cursor> cursors_;

@@ -1,8 +1,11 @@
 #include "batch/shard_record.h"
 
+#include <cerrno>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
+#include "platform/descriptor_buffer.h"
 #include "platform/pending_file.h"
 #include "platform/system.h"
 #include "version.h"
@@ -12,7 +15,10 @@ namespace vellamir::batch {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr char kFormat[] = "vellamir-batch shard record 2";
+// Format 3: the checksum begins with the shard's identity.
+constexpr char kFormat[] = "vellamir-batch shard record 3";
+constexpr char kFormatStem[] = "vellamir-batch shard record ";
+constexpr int kFormatNumber = 3;  // the number that ends kFormat
 // A record is a few kilobytes, a little more with long --vary lists; its
 // values are nested three deep. Anything far beyond is not a record, and is
 // refused before it is parsed (deep nesting would exhaust the stack).
@@ -51,14 +57,34 @@ std::string OutputKind(bool partialSums) { return partialSums ? "partial sums" :
 bool AgreesWithItsExperiment(const Json& json, const ShardRecord& record) {
   const ExperimentPlan plan(record.identity.options, record.identity.seed);
   return json.at("output").get<std::string>() == OutputKind(record.PartialSums()) &&
-         json.at("steps").get<std::uint64_t>() == record.Steps() &&
-         json.at("settings").get<std::uint64_t>() == plan.SettingCount() &&
-         json.at("runs_per_setting").get<std::uint64_t>() == plan.RunsPerSetting();
+         ExactInteger<std::uint64_t>(json, "steps") == record.Steps() &&
+         ExactInteger<std::uint64_t>(json, "settings") == plan.SettingCount() &&
+         ExactInteger<std::uint64_t>(json, "runs_per_setting") == plan.RunsPerSetting();
+}
+
+// What a record of another format says of itself: written by an earlier (or
+// a later) version, which one, and what to do.
+std::string OtherFormat(const Json& json, const std::string& format) {
+  const auto version = json.find("version");
+  const std::string writer = version != json.end() && version->is_string()
+                                 ? "vellamir-batch " + version->get<std::string>()
+                                 : "another version of vellamir-batch";
+  std::string number = format.substr(sizeof kFormatStem - 1);
+  const bool earlier = number.size() < 4 && !number.empty() &&
+                       number.find_first_not_of("0123456789") == std::string::npos && std::stoi(number) < kFormatNumber;
+  return std::string("was written by ") + (earlier ? "an earlier version, " : "") + writer + " (shard record format " +
+         number + ", this version reads format " + std::to_string(kFormatNumber) +
+         "): make its runs again with this version";
 }
 
 }  // namespace
 
 std::string ShardRecordPath(const std::string& output) { return output + ".shard.json"; }
+
+std::string ShardIdentity(const ShardRecord& record) {
+  return std::string(kFormat) + '\n' + record.version + '\n' + record.experiment + '\n' +
+         std::to_string(record.shard.index) + '/' + std::to_string(record.shard.count) + '\n';
+}
 
 ShardRecord RecordFor(const BatchOptions& options, std::uint64_t seed) {
   ShardRecord record;
@@ -87,12 +113,17 @@ std::string WriteShardRecord(const std::string& output, const ShardRecord& recor
 }
 
 std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes) {
-  if (bytes.size() > kMaxRecordBytes || NestingDepth(bytes) > kMaxNesting) return std::string("is not a shard record");
-  const Json json = Json::parse(bytes, nullptr, false);
-  const auto format = json.is_object() ? json.find("format") : json.end();
-  if (json.is_discarded() || !json.is_object() || format == json.end() || *format != kFormat) {
+  // A JSON text holds no NUL byte: what follows one would go unread.
+  if (bytes.size() > kMaxRecordBytes || NestingDepth(bytes) > kMaxNesting || bytes.find('\0') != bytes.npos) {
     return std::string("is not a shard record");
   }
+  const Json json = Json::parse(bytes, nullptr, false);
+  const auto format = json.is_object() ? json.find("format") : json.end();
+  if (json.is_discarded() || !json.is_object() || format == json.end() || !format->is_string() ||
+      !format->get<std::string>().starts_with(kFormatStem)) {
+    return std::string("is not a shard record");
+  }
+  if (*format != kFormat) return OtherFormat(json, format->get<std::string>());
   try {
     ShardRecord record;
     record.version = json.at("version").get<std::string>();
@@ -100,10 +131,10 @@ std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes) 
     if (auto* problem = std::get_if<std::string>(&identity)) return "is not a valid shard record: " + *problem;
     record.identity = std::get<ExperimentIdentity>(std::move(identity));
     record.experiment = Dump(json.at("experiment"));
-    record.shard.index = json.at("shard").at("index").get<std::uint64_t>();
-    record.shard.count = json.at("shard").at("count").get<std::uint64_t>();
-    record.digest.bytes = json.at("bytes").get<std::uint64_t>();
-    record.digest.lines = json.at("lines").get<std::uint64_t>();
+    record.shard.index = ExactInteger<std::uint64_t>(json.at("shard"), "index");
+    record.shard.count = ExactInteger<std::uint64_t>(json.at("shard"), "count");
+    record.digest.bytes = ExactInteger<std::uint64_t>(json, "bytes");
+    record.digest.lines = ExactInteger<std::uint64_t>(json, "lines");
     record.digest.checksum = json.at("fnv1a64").get<std::string>();
     if (record.shard.count == 0 || record.shard.index >= record.shard.count) return std::string("names no valid shard");
     record.identity.options.shard = record.shard;
@@ -113,13 +144,20 @@ std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes) 
     return record;
   } catch (const Json::exception&) {
     return std::string("is incomplete");
+  } catch (const std::invalid_argument& problem) {
+    return std::string("is not a valid shard record: it has ") + problem.what();
   }
 }
 
 std::variant<ShardRecord, std::string> ReadShardRecord(const std::string& output) {
   const std::string path = ShardRecordPath(output);
+  if (const std::string problem = platform::NotARegularFile(path); !problem.empty()) {
+    if (problem == platform::ErrorText(ENOENT))
+      return "its record " + path + " is missing (shards for merging need --output)";
+    return "its record " + path + " " + problem;
+  }
   std::ifstream in(platform::PathOf(path), std::ios::binary);
-  if (!in) return "its record " + path + " is missing (shards for merging need --output)";
+  if (!in) return "its record " + path + " cannot be read: " + platform::ErrorText(errno);
   std::string bytes;
   char block[1 << 14];
   while (bytes.size() <= kMaxRecordBytes && in.read(block, sizeof block).gcount() > 0) {

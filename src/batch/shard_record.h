@@ -31,6 +31,11 @@ struct ShardRecord {
 
 std::string ShardRecordPath(const std::string& output);
 
+// What the checksum of a shard's rows begins with: its record's format,
+// program version, experiment and shard, so that a record edited alone no
+// longer matches its rows.
+std::string ShardIdentity(const ShardRecord& record);
+
 ShardRecord RecordFor(const BatchOptions& options, std::uint64_t seed);
 
 // Writes the record (through a temporary file); empty or the reason.

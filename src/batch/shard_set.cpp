@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/pending_file.h"
 #include "platform/system.h"
 #include "version.h"
 
@@ -13,6 +14,9 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
   std::vector<ShardInput> shards;
   std::map<std::uint64_t, std::string> byIndex;
   for (const std::string& path : files) {
+    if (const std::string problem = platform::NotARegularFile(path); !problem.empty()) {
+      throw Refusal(path + ": " + problem);
+    }
     auto read = ReadShardRecord(path);
     if (auto* problem = std::get_if<std::string>(&read)) throw Refusal(path + ": " + *problem);
     ShardRecord record = std::get<ShardRecord>(std::move(read));
@@ -30,12 +34,13 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
     if (const auto [it, added] = byIndex.emplace(record.shard.index, path); !added) {
       throw Refusal(path + ": shard " + label + " appears twice (also " + it->second + ")");
     }
-    auto digest = DigestOf(path);
+    auto digest = DigestOf(path, ShardIdentity(record));
     if (auto* problem = std::get_if<std::string>(&digest)) throw Refusal(path + ": " + *problem);
     const FileDigest& found = std::get<FileDigest>(digest);
     if (found != record.digest) {
-      throw Refusal(path + ": truncated or changed since it was written (" + std::to_string(found.bytes) +
-                    " bytes, its record says " + std::to_string(record.digest.bytes) + ")");
+      throw Refusal(path + ": truncated or changed since it was written, or its record edited (" +
+                    std::to_string(found.bytes) + " bytes, its record says " + std::to_string(record.digest.bytes) +
+                    ")");
     }
     shards.push_back({path, std::move(record)});
   }

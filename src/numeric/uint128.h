@@ -7,6 +7,7 @@
 
 #include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct UInt128 {
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   friend constexpr bool operator==(UInt128, UInt128) = default;
+  // Ordered as the numbers are: the high halves first.
+  friend constexpr std::strong_ordering operator<=>(UInt128 a, UInt128 b) {
+    return a.high != b.high ? a.high <=> b.high : a.low <=> b.low;
+  }
 };
 
 constexpr UInt128 MultiplyWide(std::uint64_t a, std::uint64_t b);

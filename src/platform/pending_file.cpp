@@ -210,6 +210,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 #endif
 }
 
+std::string NotARegularFile(const std::string& path) {
+  const Status status = StatusOf(path);
+  if (status.error != 0) return ErrorText(status.error);
+  if (!status.exists) return ErrorText(ENOENT);
+  return status.regular ? std::string() : "is not a regular file";
+}
+
 bool NamesStreamOrDevice(const std::string& path) {
   if (NamesStandardStream(path)) return true;
   const Status status = StatusOf(path);

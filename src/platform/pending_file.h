@@ -68,6 +68,12 @@ std::string UnusableName(const std::string& path);
 // standard streams are never the same file in this sense.
 bool SameFile(const std::string& a, const std::string& b);
 
+// Empty when `path` is a regular file (through links), else why it is not
+// one to read whole: the system's reason it cannot be looked at ("No such
+// file or directory"), or "is not a regular file" (a pipe, a device, a
+// folder), which a reader would block on or never finish.
+std::string NotARegularFile(const std::string& path);
+
 // Whether `path` names a device, a pipe or a standard stream (such as
 // /dev/stdout): something written in place, never a file to be replaced.
 bool NamesStreamOrDevice(const std::string& path);

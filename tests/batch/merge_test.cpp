@@ -13,6 +13,7 @@
 
 #include "batch/count_sums.h"
 #include "batch/file_digest.h"
+#include "batch/shard_record.h"
 #include "cli_runner.h"
 
 namespace vellamir::batch {
@@ -34,9 +35,10 @@ void WriteRecord(const std::string& shard, const Json& record) { WriteFile(shard
 // who knows the format would: only the rows themselves can then tell.
 void Forge(const std::string& shard, const std::string& content) {
   WriteFile(shard, content);
-  vellamir::batch::DigestAccumulator digest;
+  const auto parsed = ParseShardRecord(ReadFile(shard + ".shard.json"));
+  DigestAccumulator digest(ShardIdentity(std::get<ShardRecord>(parsed)));
   digest.Add(content);
-  const vellamir::batch::FileDigest d = digest.Digest();
+  const FileDigest d = digest.Digest();
   Json record = ReadRecord(shard);
   record["bytes"] = d.bytes;
   record["lines"] = d.lines;
@@ -48,6 +50,11 @@ std::string Replace(std::string text, const std::string& from, const std::string
   const std::size_t at = text.find(from);
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
+}
+
+// Replaces text in a shard's record as it stands in the file.
+void EditRecordText(const std::string& shard, const std::string& from, const std::string& to) {
+  WriteFile(shard + ".shard.json", Replace(ReadFile(shard + ".shard.json"), from, to));
 }
 
 std::vector<std::string> Concat(std::vector<std::string> base, const std::vector<std::string>& more) {
@@ -66,8 +73,10 @@ class MergeTest : public ::testing::Test {
   }
   ~MergeTest() override { fs::remove_all(dir_); }
 
+ public:
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
+ protected:
   // Writes the N shards of the experiment; returns their file names.
   std::vector<std::string> WriteShards(const std::vector<std::string>& args, int count, const std::string& jobs,
                                        const std::string& prefix = "part") {
@@ -205,7 +214,91 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
        edited(
            "",
            [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,", "60,60,2,off,off,1,1,")); }),
-       "do not add up to 5 runs a setting"},
+       "a row sums 1 runs, where the shard holds 2 of that setting"},
+      {"run counts that wrap", true,  // 2^64 - 1 runs and 3 more would wrap to 2
+       edited("",
+              [](const auto& f) {
+                Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,", "60,60,2,off,off,1,18446744073709551615,"));
+                Forge(f[2], Replace(ReadFile(f[2]), "60,60,2,off,off,1,1,", "60,60,2,off,off,1,3,"));
+              }),
+       "a row sums 18446744073709551615 runs"},
+      {"sums beyond runs x sites", true,
+       edited("",
+              [](const auto& f) {
+                Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,10,52,5,13,5,13",
+                                    "60,60,2,off,off,1,2,30000,52,15000,13,15000,13"));
+              }),
+       "a row's sums are not what its runs can give"},
+      {"sums of squares below what the sums allow", true,
+       edited("",
+              [](const auto& f) {
+                Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,10,52,", "60,60,2,off,off,1,2,10,49,"));
+              }),
+       "a row's sums are not what its runs can give"},
+      {"counts that are not numbers", false,
+       edited("", [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,6,x,3\n")); }),
+       "a row's counts are not what a run can give"},
+      {"an extra column", false,
+       edited("", [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,6,3,3,0\n")); }),
+       "a row's counts are not what a run can give"},
+      {"a carriage return", false,
+       edited("", [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,6,3,3\r\n")); }),
+       "a row's counts are not what a run can give"},
+      {"counts above the sites", false,
+       edited(
+           "",
+           [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,20000,10000,10000\n")); }),
+       "a row's counts are not what a run can give"},
+      {"a total that is not the states' sum", false,
+       edited("", [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,7,3,3\n")); }),
+       "a row's counts are not what a run can give"},
+      {"a record edited alone to claim a smaller experiment", true,
+       [](MergeTest&, const std::vector<std::string>& f) {
+         Json r = ReadRecord(f[0]);
+         r["experiment"]["runs"] = 2;
+         r["runs_per_setting"] = 2;
+         r["shard"] = {{"index", 0}, {"count", 1}};
+         WriteRecord(f[0], r);
+         return std::vector<std::string>{f[0]};
+       },
+       "or its record edited"},
+      {"a record of an earlier format", false,
+       edited("",
+              [](const auto& f) {
+                Json r = ReadRecord(f[0]);
+                r["format"] = "vellamir-batch shard record 1";
+                WriteRecord(f[0], r);
+              }),
+       "was written by an earlier version, vellamir-batch"},
+      {"bytes after the record", false,
+       edited("",
+              [](const auto& f) {
+                WriteFile(f[0] + ".shard.json", ReadFile(f[0] + ".shard.json") + std::string("\0garbage", 8));
+              }),
+       "is not a shard record"},
+      {"a shard that is a folder", false,
+       [](MergeTest& test, const std::vector<std::string>& f) {
+         const std::string folder = test.Path("folder.csv");
+         fs::create_directories(folder);
+         WriteFile(folder + ".shard.json", ReadFile(f[1] + ".shard.json"));
+         return std::vector<std::string>{f[0], folder, f[2]};
+       },
+       "folder.csv: is not a regular file"},
+      {"a fractional seed", false,
+       edited("", [](const auto& f) { EditRecordText(f[0], R"("seed": 11,)", R"("seed": 11.9,)"); }),
+       "not an integer in its range"},
+      {"a negative seed", false,
+       edited("", [](const auto& f) { EditRecordText(f[0], R"("seed": 11,)", R"("seed": -1,)"); }),
+       "not an integer in its range"},
+      {"a seed of 2^64", false,
+       edited("", [](const auto& f) { EditRecordText(f[0], R"("seed": 11,)", R"("seed": 18446744073709551616,)"); }),
+       "not an integer in its range"},
+      {"a column count of 2^32 + 101", false,
+       edited("", [](const auto& f) { EditRecordText(f[0], R"("cols": 101,)", R"("cols": 4294967397,)"); }),
+       "not an integer in its range"},
+      {"a negative shard index", false,
+       edited("", [](const auto& f) { EditRecordText(f[0], R"("index": 0,)", R"("index": -1,)"); }),
+       "not an integer in its range"},
       {"record contradicts itself", false,
        edited("",
               [](const auto& f) {
@@ -240,7 +333,7 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
                 r["experiment"]["steps"] = "forty";
                 WriteRecord(f[0], r);
               }),
-       "wrong type"},
+       "a member 'steps' that is not an integer in its range"},
   };
   for (const Refusal& refusal : refusals) {
     const std::vector<std::string> args = refusal.summary ? Concat(kExperiment, {"--summary"}) : kExperiment;

@@ -22,14 +22,24 @@ const std::string kShards = "for i in 0 1; do $BATCH" + kExperiment + " --shard 
 const std::vector<std::string> kShardFiles = {"p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json"};
 
 // Merges the N shards of an experiment, per-run and summarised, under a
-// descriptor limit far below N, and compares with the unsharded output.
-const std::string kManyShards =
-    "set -e; exp='--seed 1 --runs 150 --steps 2 --lattice 11x11'; "
-    "for kind in '' --summary; do "
-    "  for i in $(seq 0 149); do $BATCH $exp $kind --shard $i/150 --output $DIR/p$i.csv; done; "
-    "  (ulimit -n 100; $BATCH merge --output $DIR/all.csv $DIR/p*.csv); "
-    "  $BATCH $exp $kind | cmp - $DIR/all.csv; rm $DIR/p* $DIR/all.csv; "
-    "done";
+// descriptor limit far below N (100: above the files merge keeps open; 30:
+// below them), and compares with the unsharded output.
+std::string ManyShardsUnder(int descriptors) {
+  return "set -e; exp='--seed 1 --runs 150 --steps 2 --lattice 11x11'; "
+         "for kind in '' --summary; do "
+         "  for i in $(seq 0 149); do $BATCH $exp $kind --shard $i/150 --output $DIR/p$i.csv; done; "
+         "  (ulimit -n " +
+         std::to_string(descriptors) +
+         "; $BATCH merge --output $DIR/all.csv $DIR/p*.csv); "
+         "  $BATCH $exp $kind | cmp - $DIR/all.csv; rm $DIR/p* $DIR/all.csv; "
+         "done";
+}
+
+std::vector<std::string> ShardFilesAnd(const std::string& more) {
+  std::vector<std::string> files = {"p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json", more};
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Merges, OutputFailure,
@@ -41,7 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                            "File too large",
                            {"keep", "p0.csv", "p0.csv.shard.json", "p1.csv", "p1.csv.shard.json"},
                            ExpectOldContent},
-                      Case{"MergeOfMoreShardsThanDescriptors", kManyShards, 0, "", {}},
+                      Case{"MergeOfMoreShardsThanDescriptors", ManyShardsUnder(100), 0, "", {}},
+                      Case{"MergeUnderADescriptorLimitBelowItsOpenFiles", ManyShardsUnder(30), 0, "", {}},
+                      Case{"AShardThatIsAPipeIsRefusedNotWaitedFor",
+                           kShards +
+                               "mv $DIR/p1.csv $DIR/real; mkfifo $DIR/p1.csv; $BATCH merge $DIR/p0.csv $DIR/p1.csv",
+                           1, "p1.csv: is not a regular file", ShardFilesAnd("real")},
+                      Case{"ARecordThatIsAPipeIsRefusedNotWaitedFor",
+                           kShards + "mv $DIR/p1.csv.shard.json $DIR/real; mkfifo $DIR/p1.csv.shard.json; "
+                                     "$BATCH merge $DIR/p0.csv $DIR/p1.csv",
+                           1, "p1.csv.shard.json is not a regular file", ShardFilesAnd("real")},
+                      Case{"AShardThatIsADeviceIsRefused",
+                           kShards + "ln -s /dev/zero $DIR/z.csv; cp $DIR/p1.csv.shard.json $DIR/z.csv.shard.json; "
+                                     "$BATCH merge $DIR/p0.csv $DIR/z.csv; status=$?; rm $DIR/z.csv*; exit $status",
+                           1, "z.csv: is not a regular file", kShardFiles},
                       Case{"AShardToAPipeIsRefused",
                            "mkfifo $DIR/fifo; $BATCH" + kExperiment + " --shard 0/2 --output $DIR/fifo",
                            2,
