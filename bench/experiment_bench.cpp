@@ -1,7 +1,8 @@
 // An experiment of 200 runs x 300 steps with one and with two worker
 // threads: the second core's speed-up and the work per run. And many tiny
 // runs on one and on a thousand workers: what handing results over costs
-// when the workers far outnumber the processors.
+// when the workers far outnumber the processors. And the snapshot of the
+// largest lattice at 1 and at 4 pixels a site, written from the model.
 #include <benchmark/benchmark.h>
 
 #include <ostream>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "core/model/model_inputs.h"
+#include "core/runtime/seed_source.h"
+#include "export/png_encoding.h"
 
 namespace vellamir::batch {
 namespace {
@@ -47,6 +51,28 @@ void BM_TinyRunsManyWorkers(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TinyRunsManyWorkers)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_SnapshotOfTheLargestLattice(benchmark::State& state) {
+  struct NoReport final : StepReport {
+    void StepCompleted(std::int32_t, const StepCounts&) override {}
+    void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
+  } report;
+  ModelSettings settings;
+  settings.probab = "60";
+  const FixedInputs inputs(settings);
+  SplitMixSeedSource seeds(1);
+  GrowthModel model({GrowthModel::kMaxSide, GrowthModel::kMaxSide}, inputs, report, seeds);
+  model.SetPainting(false);
+  model.SetKeepingNeighbourCounts(false);
+  model.CreateCells();
+  for (int step = 0; step < 30; ++step) model.RunTimeStep();
+  NullBuffer sink;
+  std::ostream out(&sink);
+  for (auto _ : state) {
+    if (!exporting::WriteLatticePng(out, model, static_cast<int>(state.range(0)))) state.SkipWithError("no picture");
+  }
+}
+BENCHMARK(BM_SnapshotOfTheLargestLattice)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace vellamir::batch

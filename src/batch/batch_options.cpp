@@ -2,6 +2,7 @@
 
 #include "batch/option_table.h"
 #include "core/runtime/unsigned_text.h"
+#include "export/png_encoding.h"
 
 namespace vellamir::batch {
 
@@ -89,6 +90,11 @@ std::optional<std::uint64_t> PositiveOf(const std::string& v) {
   return n && *n > 0 ? n : std::nullopt;
 }
 
+std::optional<std::uint64_t> ScaleOf(const std::string& v) {
+  const auto n = ParseUnsigned(v);
+  return n && *n >= exporting::kMinPictureScale && *n <= exporting::kMaxPictureScale ? n : std::nullopt;
+}
+
 std::optional<std::uint64_t> JobsOf(const std::string& v) {
   const auto n = ParseUnsigned(v);
   return n && *n >= 1 && *n <= 1024 ? n : std::nullopt;
@@ -122,6 +128,11 @@ std::vector<Spec> RunOptions() {
   table.push_back(FileOption("--snapshot", "FILE.png",
                              "after the last step, save the lattice picture\n(4 pixels a site) as a PNG",
                              &BatchOptions::snapshot));
+  table.push_back(Valued<std::uint64_t>(
+      "--snapshot-scale", "N",
+      "pixels a site in the snapshot, " + std::to_string(exporting::kMinPictureScale) + " to " +
+          std::to_string(exporting::kMaxPictureScale) + " (default 4, as the window\nshows it; 1 for large lattices)",
+      ScaleOf, [](BatchOptions& o, std::uint64_t n) { o.snapshotScale = static_cast<int>(n); }));
   table.push_back({"--help", "", "show this help", [](ParseState& s, const std::string&) {
                      s.help = true;
                      return Applied::kStop;

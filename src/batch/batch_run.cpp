@@ -39,7 +39,7 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
   GrowthModel model(options.lattice, inputs, report, seeds);
 
   // The picture is only needed for a snapshot, and then only after the last
-  // step: painting is switched on at the end, which repaints every site.
+  // step: it is written from the sites' greys, without a raster.
   model.SetPainting(false);
   model.SetKeepingNeighbourCounts(false);
   report.WriteHeader();
@@ -50,8 +50,7 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
   }
 
   if (options.snapshot) {
-    model.SetPainting(true);
-    if (const std::string problem = WritePng(model.Raster(), *options.snapshot); !problem.empty()) {
+    if (const std::string problem = WriteSnapshot(model, options.snapshotScale, *options.snapshot); !problem.empty()) {
       err << "vellamir-batch: " << CannotWrite("snapshot", *options.snapshot, problem) << '\n';
       return kExitFailed;
     }

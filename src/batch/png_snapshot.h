@@ -3,12 +3,13 @@
 
 #include <string>
 
-#include "core/model/raster_canvas.h"
+#include "core/model/growth_model.h"
 
 namespace vellamir::batch {
 
-// Encodes the PNG and writes it through WriteWholeFile. Returns an empty
-// string on success, else what went wrong.
-std::string WritePng(const RasterCanvas& raster, const std::string& path);
+// Writes the lattice of `model` at `scale` pixels a site through a
+// platform::PendingFile, row by row from the model. Returns an empty string
+// on success, else what went wrong.
+std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string& path);
 
 }  // namespace vellamir::batch

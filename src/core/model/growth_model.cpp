@@ -101,6 +101,11 @@ std::int32_t GrowthModel::GreyOf(std::size_t i) const {
   return WrapMul(WrapSub(127, WrapMul(2, ages_[i])), StateOf(codes_[i]));
 }
 
+void GrowthModel::RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const {
+  const std::size_t first = Index(0, y);
+  for (std::size_t x = 0; x < At(cols_); ++x) greys[x] = static_cast<std::uint8_t>(GreyOf(first + x) & 0xFF);
+}
+
 void GrowthModel::Paint(std::size_t i) {
   const std::int32_t grey = GreyOf(i);
   if (!painting_ || paintedGrey_[i] == static_cast<std::int16_t>(grey & 0xFF)) return;

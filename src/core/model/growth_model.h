@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/model/cell.h"
@@ -91,6 +92,9 @@ class alignas(64) GrowthModel {
   void SetCellState(std::int32_t x, std::int32_t y, std::int32_t state) { codes_[Index(x, y)] = CodeOf(state); }
   std::int32_t NeighbourFlags(std::int32_t x, std::int32_t y) const { return flags_[Index(x, y)]; }
   const RasterCanvas& Raster() const { return canvas_; }
+  // The grey levels the sites of row y show in the picture (as painting
+  // would paint them), one a site: for a picture made without the raster.
+  void RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const;
   RandomGenerator& Generator() { return random_; }
 
  private:
