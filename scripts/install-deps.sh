@@ -19,21 +19,22 @@ packages_of() {
   case "$1" in
     # the compiler, the libraries, and a metric-compatible Tahoma for the
     # window's fixed layout
-    desktop) echo g++ cmake make pkg-config libstb-dev qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine ;;
-    # unit tests and benchmarks, the independent reference model (python3),
-    # the end-to-end test's virtual display, input and screenshots, and GNU
-    # parallel for the experiment example
-    test) echo "$(packages_of desktop)" libgtest-dev libbenchmark-dev python3 xvfb xdotool x11-apps imagemagick \
-      parallel ;;
+    desktop) echo g++ cmake make pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine ;;
+    # unit tests and benchmarks, the PNG encoder and decoder that the PNG
+    # tests hold ours against (libstb-dev), the independent reference model
+    # (python3), the end-to-end test's virtual display, input and
+    # screenshots, and GNU parallel for the experiment example
+    test) echo "$(packages_of desktop)" libgtest-dev libbenchmark-dev libstb-dev python3 xvfb xdotool x11-apps \
+      imagemagick parallel ;;
     cluster) echo slurm-wlm munge ;;
     package) echo "$(packages_of desktop)" help2man librsvg2-bin dpkg-dev fakeroot lintian appstream \
       desktop-file-utils man-db ;;
     reliability) echo "$(packages_of test)" clang libclang-rt-14-dev valgrind ;;
     aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
     windows) echo "$(packages_of test)" g++-mingw-w64-x86-64-posix wine wine64 googletest ;;
-    # emscripten brings node and acorn for its linker; libstb-dev gives the
-    # PNG encoder the same source as natively; fonts-wine the form's font
-    web) echo emscripten libstb-dev fonts-wine ;;
+    # emscripten brings node and acorn for its linker; fonts-wine the form's
+    # font
+    web) echo emscripten fonts-wine ;;
     # npm installs the tests' browser driver (a node from elsewhere brings
     # its own npm, and Debian's npm would conflict with it)
     web-test) echo "$(packages_of web)" chromium "$(command -v npm >/dev/null || echo npm)" ;;

@@ -32,20 +32,21 @@ all_installed() {
 }
 
 # Installed, or installed with triggers pending or awaited: nothing to do.
-{ all_installed; echo "libstb-dev:amd64 triggers-pending"; } | run desktop
+{ all_installed | grep -v '^fonts-wine '; echo "fonts-wine:amd64 triggers-pending"; } | run desktop
 [[ ! -s "$STUB_LOG" ]] || fail "installed packages were installed again"
 
 # Only the arm64 library is there, and one package is half configured.
-{ all_installed | grep -v '^cmake '; echo "cmake half-configured"; echo "libstb-dev:arm64 installed"; } | run desktop
-grep -q '^apt-get .* install .*cmake libstb-dev$' "$STUB_LOG" || fail "did not install cmake and libstb-dev"
+{ all_installed | grep -vE '^(cmake|qt6-base-dev) '; echo "cmake half-configured"; echo "qt6-base-dev:arm64 installed"; } |
+  run desktop
+grep -q '^apt-get .* install .*cmake qt6-base-dev$' "$STUB_LOG" || fail "did not install cmake and qt6-base-dev"
 grep -q '^sudo env DEBIAN_FRONTEND=noninteractive apt-get' "$STUB_LOG" || fail "sudo drops the front end"
 grep -q '^apt-get DEBIAN_FRONTEND=noninteractive .*-o DPkg::Lock::Timeout=' "$STUB_LOG" ||
   fail "does not wait for a busy package manager"
 
 # The desktop asks for no test tool; the tests do.
-{ all_installed; echo "libstb-dev installed"; } | run desktop
+all_installed | run desktop
 [[ ! -s "$STUB_LOG" ]] || fail "the desktop group installed more"
-{ all_installed; echo "libstb-dev installed"; } | run test
+all_installed | run test
 grep -q 'install .*libgtest-dev' "$STUB_LOG" || fail "the test group lacks libgtest-dev"
 ! grep -q 'slurm' "$STUB_LOG" || fail "the test group brings the scheduler"
 echo "install-deps test: passed"
