@@ -49,7 +49,7 @@ case "$variant" in
     # before it starts. It is stopped by its process id at the end.
     wineserver --foreground --persistent &
     wineserver_pid=$!
-    trap 'kill "$wineserver_pid" 2>/dev/null; wait "$wineserver_pid" 2>/dev/null || true' EXIT
+    trap 'kill "$wineserver_pid" 2>/dev/null || true; wait "$wineserver_pid" 2>/dev/null || true' EXIT
     [[ -f "$WINEPREFIX/system.reg" ]] || stage "making a Wine prefix" wineboot wineboot --init
     compare=(--threads --windows)
     ;;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "platform/system.h"
 #include "cli_runner.h"
 
 // A decoder of its own, to read the snapshot back.
@@ -160,6 +161,19 @@ TEST(Batch, SnapshotIsThePictureOfTheLastStep) {
   EXPECT_EQ(failed.status, 1);
   EXPECT_NE(failed.err.find("cannot write snapshot"), std::string::npos);
 }
+
+#if defined(_WIN32)
+// A failed replace or move says why in the system's words, as strerror's
+// text does on POSIX, not as a number.
+TEST(Platform, WindowsErrorsInTheSystemsWords) {
+  for (const unsigned long code : {2UL, 5UL, 66UL, 183UL}) {  // not found, denied, bad device type, exists
+    const std::string text = platform::WindowsErrorText(code);
+    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_EQ(text.find("Windows error"), std::string::npos) << code << ": " << text;
+    EXPECT_NE(text.back(), '\n') << code;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace vellamir::batch

@@ -109,6 +109,34 @@ if $windows; then
   windowsPath="$(winepath -w "$work")"
   "${other[@]}" --seed 12 --output "$windowsPath\\back.csv"
   same "a CSV under a path with backslashes" "$work/reference.csv" "$work/back.csv"
+  # The long form of a path, whose names Windows takes as they are.
+  "${other[@]}" --seed 12 --output "\\\\?\\$windowsPath\\long-form.csv"
+  same "a CSV under a \\\\?\\ path" "$work/reference.csv" "$work/long-form.csv"
+  # A name relative to drive C's current folder (its root under Wine): the
+  # file and its temporary go there, not to the current folder.
+  drive_c="${WINEPREFIX:?}/drive_c"
+  rm -f "$drive_c/vellamir-relative.csv"
+  "${other[@]}" --seed 12 --output "C:vellamir-relative.csv"
+  same "a CSV under a drive-relative name" "$work/reference.csv" "$drive_c/vellamir-relative.csv"
+  rm -f "$drive_c/vellamir-relative.csv"
+  [[ -z "$(find "$drive_c" -maxdepth 1 -name '.vellamir*')" ]] || { echo "a temporary was left on C:" >&2; exit 1; }
+  # A read-only file is replaced and stays read-only, as on POSIX.
+  echo "an earlier file" >"$work/read-only.csv"
+  chmod 0444 "$work/read-only.csv"
+  "${other[@]}" --seed 12 --output "$windowsPath\\read-only.csv"
+  same "a CSV over a read-only file" "$work/reference.csv" "$work/read-only.csv"
+  [[ "$(stat -c %a "$work/read-only.csv")" == 444 ]] || { echo "the file lost its read-only attribute" >&2; exit 1; }
+  # Windows would drop a dot or a space at the end of a name: refused
+  # before anything is written.
+  for name in "trailing-dot.csv." "trailing-space.csv "; do
+    if "${other[@]}" --seed 12 --output "$windowsPath\\$name" 2>"$work/error.txt"; then
+      echo "the name '$name' was taken" >&2
+      exit 1
+    fi
+    grep -q "Windows drops a dot or a space" "$work/error.txt" || { cat "$work/error.txt" >&2; exit 1; }
+    [[ -z "$(find "$work" -name 'trailing*')" ]] || { echo "'$name' left a file" >&2; exit 1; }
+    count=$((count + 1))
+  done
   [[ -z "$(find "$work" -name '.*' -newer "$work/reference.csv")" ]] || { echo "a temporary file was left" >&2; exit 1; }
 fi
 
