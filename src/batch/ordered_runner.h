@@ -44,6 +44,7 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
   std::condition_variable ready;
   std::atomic<std::uint64_t> nextJob{0};
   std::uint64_t delivered = 0;
+  std::uint64_t awaited = jobs;  // the job the caller waits for, if any
   bool stop = false;
 
   // Under the lock: no new job is handed out, and every waiting worker
@@ -63,16 +64,18 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
         room[job % ahead].wait(lock, [&] { return job < delivered + ahead || stop; });
         if (stop) return;
       }
+      bool wake = true;
       try {
         Result result = work(job);
         const std::lock_guard lock(mutex);
         results[job % ahead] = std::move(result);
+        wake = job == awaited;  // the caller sleeps only for that one
       } catch (...) {
         const std::lock_guard lock(mutex);
         if (!failure) failure = std::current_exception();
         stopAll();
       }
-      ready.notify_one();
+      if (wake) ready.notify_one();
     }
   };
 
@@ -101,7 +104,9 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
       std::optional<Result>& slot = results[job % ahead];
       {
         std::unique_lock lock(mutex);
+        awaited = job;
         ready.wait(lock, [&] { return slot.has_value() || failure; });
+        awaited = jobs;
         if (!slot) break;
         result = std::move(*slot);
         slot.reset();
