@@ -178,15 +178,16 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
       return files;
     };
   };
+  // One member of one shard's record set to another value.
+  const auto recordMember = [&](std::size_t shard, const std::string& member, const Json& value) {
+    return edited("", [=](const std::vector<std::string>& f) {
+      Json r = ReadRecord(f[shard]);
+      r[member] = value;
+      WriteRecord(f[shard], r);
+    });
+  };
   const std::vector<Refusal> refusals = {
-      {"version", false,
-       edited("version",
-              [](const auto& f) {
-                Json r = ReadRecord(f[1]);
-                r["version"] = "0.0.1";
-                WriteRecord(f[1], r);
-              }),
-       "written by vellamir-batch 0.0.1"},
+      {"version", false, recordMember(1, "version", "0.0.1"), "written by vellamir-batch 0.0.1"},
       {"ends early", false,
        edited("",
               [](const auto& f) {
@@ -262,13 +263,7 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
          return std::vector<std::string>{f[0]};
        },
        "or its record edited"},
-      {"a record of an earlier format", false,
-       edited("",
-              [](const auto& f) {
-                Json r = ReadRecord(f[0]);
-                r["format"] = "vellamir-batch shard record 1";
-                WriteRecord(f[0], r);
-              }),
+      {"a record of an earlier format", false, recordMember(0, "format", "vellamir-batch shard record 1"),
        "was written by an earlier version, vellamir-batch"},
       {"bytes after the record", false,
        edited("",
@@ -310,14 +305,7 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
                 }
               }),
        "contradicts itself"},
-      {"format not a string", false,
-       edited("",
-              [](const auto& f) {
-                Json r = ReadRecord(f[0]);
-                r["format"] = 7;
-                WriteRecord(f[0], r);
-              }),
-       "is not a shard record"},
+      {"format not a string", false, recordMember(0, "format", 7), "is not a shard record"},
       {"deep nesting", false,
        edited("",
               [](const auto& f) {
