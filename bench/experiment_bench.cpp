@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "core/model/model_inputs.h"
-#include "core/runtime/seed_source.h"
+#include "core/model/headless_run.h"
 #include "export/png_encoding.h"
 
 namespace vellamir::batch {
@@ -55,15 +54,11 @@ BENCHMARK(BM_TinyRunsManyWorkers)->Arg(1)->Arg(1000)->Unit(benchmark::kMilliseco
 void BM_SnapshotOfTheLargestLattice(benchmark::State& state) {
   struct NoReport final : StepReport {
     void StepCompleted(std::int32_t, const StepCounts&) override {}
-    void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
   } report;
   ModelSettings settings;
   settings.probab = "60";
-  const FixedInputs inputs(settings);
-  SplitMixSeedSource seeds(1);
-  GrowthModel model({GrowthModel::kMaxSide, GrowthModel::kMaxSide}, inputs, report, seeds);
-  model.SetPainting(false);
-  model.SetKeepingNeighbourCounts(false);
+  HeadlessRun run({GrowthModel::kMaxSide, GrowthModel::kMaxSide}, settings, 1, report);
+  GrowthModel& model = run.model;
   model.CreateCells();
   for (int step = 0; step < 30; ++step) model.RunTimeStep();
   NullBuffer sink;

@@ -9,7 +9,6 @@ namespace {
 
 struct NoReport final : StepReport {
   void StepCompleted(std::int32_t, const StepCounts&) override {}
-  void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
 };
 
 // A model part-way through a run of the desktop program's defaults with a

@@ -42,7 +42,6 @@ class Script {
 
 struct CountingReport final : vellamir::StepReport {
   void StepCompleted(std::int32_t, const vellamir::StepCounts& c) override { counts = c; }
-  void PlotStep(std::int32_t, const vellamir::StepCounts&, const vellamir::StepCounts&) override {}
   vellamir::StepCounts counts;
 };
 

@@ -14,6 +14,7 @@
 #include "batch/resource_limits.h"
 #include "batch/run_metadata.h"
 #include "batch/shard_record.h"
+#include "core/model/headless_run.h"
 #include "core/runtime/convert_error.h"
 #include "core/runtime/int_conversion.h"
 #include "platform/exit_status.h"
@@ -33,15 +34,11 @@ std::uint64_t SeedFromClock() {
 // A run without variations: the plan's one setting, with the seed as given.
 int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t seed, std::ostream& out,
               std::ostream& err) {
-  const FixedInputs inputs(setting);
   CsvReport report(out);
-  SplitMixSeedSource seeds(seed);
-  GrowthModel model(options.lattice, inputs, report, seeds);
-
   // The picture is only needed for a snapshot, and then only after the last
   // step: it is written from the sites' greys, without a raster.
-  model.SetPainting(false);
-  model.SetKeepingNeighbourCounts(false);
+  HeadlessRun run(options.lattice, setting, seed, report);
+  GrowthModel& model = run.model;
   report.WriteHeader();
   model.CreateCells();
   for (std::uint64_t step = 0; step < options.steps; ++step) {

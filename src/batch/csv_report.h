@@ -14,7 +14,6 @@ class CsvReport final : public StepReport {
 
   void WriteHeader() { out_ << exporting::kCountsHeader; }
   void StepCompleted(std::int32_t timeStep, const StepCounts& counts) override;
-  void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
 
  private:
   std::ostream& out_;

@@ -9,6 +9,7 @@
 #include "batch/ordered_runner.h"
 #include "batch/progress_display.h"
 #include "batch/resource_limits.h"
+#include "core/model/headless_run.h"
 #include "export/counts_csv.h"
 #include "platform/system.h"
 
@@ -18,7 +19,6 @@ namespace {
 
 struct CollectingReport final : StepReport {
   void StepCompleted(std::int32_t, const StepCounts& c) override { counts.push_back(c); }
-  void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
   std::vector<StepCounts> counts;
 };
 
@@ -76,15 +76,11 @@ class SettingSums {
 
 std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, std::uint64_t steps,
                                   LatticeSize lattice) {
-  const FixedInputs inputs(setting);
   CollectingReport report;
   report.counts.reserve(static_cast<std::size_t>(steps));
-  SplitMixSeedSource seeds(seed);
-  GrowthModel model(lattice, inputs, report, seeds);
-  model.SetPainting(false);
-  model.SetKeepingNeighbourCounts(false);
-  model.CreateCells();
-  for (std::uint64_t step = 0; step < steps; ++step) model.RunTimeStep();
+  HeadlessRun run(lattice, setting, seed, report);
+  run.model.CreateCells();
+  for (std::uint64_t step = 0; step < steps; ++step) run.model.RunTimeStep();
   return std::move(report.counts);
 }
 

@@ -34,7 +34,6 @@ double StepNanosecondsPerSite(int side, int steps) {
   inputs.aging = true;
   struct : StepReport {
     void StepCompleted(std::int32_t, const StepCounts&) override {}
-    void PlotStep(std::int32_t, const StepCounts&, const StepCounts&) override {}
   } report;
   SplitMixSeedSource seeds(7);
   GrowthModel model({side, side}, inputs, report, seeds);

@@ -18,7 +18,7 @@ class CellGrey : public ::testing::TestWithParam<GreyCase> {};
 
 TEST_P(CellGrey, PaintsTheLowEightBitsOfItsGreyLevel) {
   RasterCanvas canvas(8, 8);
-  TCell cell(2, 2, 2, 0);
+  TCell cell(2, 2, 2);
   cell.GrayLevel = GetParam().grayLevel;
   cell.Draw(canvas);
   EXPECT_EQ(canvas.Pixel(0, 0), Grey(GetParam().painted));
@@ -33,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, CellGrey,
 
 TEST(Cell, CoversExactlyItsFourByFourBlockAndTilesWithItsNeighbour) {
   RasterCanvas canvas(12, 8);
-  TCell left(2, 2, 2, 0);
-  TCell right(6, 2, 2, 0);
+  TCell left(2, 2, 2);
+  TCell right(6, 2, 2);
   left.GrayLevel = 100;
   right.GrayLevel = 50;
   left.Draw(canvas);
@@ -49,7 +49,7 @@ TEST(Cell, CoversExactlyItsFourByFourBlockAndTilesWithItsNeighbour) {
 
 TEST(Cell, StartsZeroedAndSettingTheStateOnlyStoresIt) {
   RasterCanvas canvas(4, 4);
-  TCell cell(2, 2, 2, 0);
+  TCell cell(2, 2, 2);
   EXPECT_EQ(cell.Probability, Extended{});
   EXPECT_EQ(cell.State(), 0);
   EXPECT_EQ(cell.Age + cell.TimeStamp + cell.GrayLevel + cell.Distance + cell.CountState1 + cell.CountState2, 0);

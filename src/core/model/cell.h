@@ -11,8 +11,8 @@ namespace vellamir {
 
 class TCell {
  public:
-  TCell(std::int32_t positionX, std::int32_t positionY, std::int32_t size, std::int32_t fillColor)
-      : PositionX_(positionX), PositionY_(positionY), Size_(size), FillColor_(fillColor) {}
+  TCell(std::int32_t positionX, std::int32_t positionY, std::int32_t size)
+      : PositionX_(positionX), PositionY_(positionY), Size_(size) {}
 
   std::int32_t CountState2 = 0;
   std::int32_t CountState1 = 0;
@@ -27,12 +27,10 @@ class TCell {
   std::int32_t PositionX() const { return PositionX_; }
   std::int32_t PositionY() const { return PositionY_; }
   std::int32_t Size() const { return Size_; }
-  std::int32_t FillColor() const { return FillColor_; }
   std::int32_t State() const { return State_; }
   void SetPositionX(std::int32_t value) { PositionX_ = value; }
   void SetPositionY(std::int32_t value) { PositionY_ = value; }
   void SetSize(std::int32_t value) { Size_ = value; }
-  void SetFillColor(std::int32_t value) { FillColor_ = value; }
   void SetState(std::int32_t value) { State_ = value; }
 
   // Paints the square of half-edge Size around the centre in the grey level
@@ -52,7 +50,6 @@ class TCell {
   std::int32_t PositionX_;
   std::int32_t PositionY_;
   std::int32_t Size_;
-  std::int32_t FillColor_;
   std::int32_t State_ = 0;
 };
 

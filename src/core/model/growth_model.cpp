@@ -111,7 +111,7 @@ void GrowthModel::Paint(std::size_t i) {
   if (!painting_ || paintedGrey_[i] == static_cast<std::int16_t>(grey & 0xFF)) return;
   const auto x = static_cast<std::int32_t>(i % At(cols_));
   const auto y = static_cast<std::int32_t>(i / At(cols_));
-  TCell cell(PixelCentre(x), PixelCentre(y), 2, 0);
+  TCell cell(PixelCentre(x), PixelCentre(y), 2);
   cell.GrayLevel = grey;
   cell.Draw(canvas_);
   paintedGrey_[i] = static_cast<std::int16_t>(grey & 0xFF);
@@ -124,7 +124,7 @@ void GrowthModel::PaintAll() {
 
 TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   const std::size_t i = Index(x, y);
-  TCell cell(PixelCentre(x), PixelCentre(y), 2, 0);
+  TCell cell(PixelCentre(x), PixelCentre(y), 2);
   cell.SetState(StateOf(codes_[i]));
   cell.Probability = ProbabilityOf(i);
   cell.TimeStamp = timeStamps_[i];

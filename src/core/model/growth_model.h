@@ -69,7 +69,6 @@ class alignas(64) GrowthModel {
   // that shows no picture may turn it off; turning it on again repaints
   // every site, which gives the very picture the skipped paints would have.
   void SetPainting(bool on);
-  bool Painting() const { return painting_; }
   // Whether the segregation pass keeps each site's neighbour counts for
   // Cells() (on by default); the batch runner, which never reads them,
   // turns it off.
@@ -95,7 +94,6 @@ class alignas(64) GrowthModel {
   // The grey levels the sites of row y show in the picture (as painting
   // would paint them), one a site: for a picture made without the raster.
   void RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const;
-  RandomGenerator& Generator() { return random_; }
 
  private:
   // What a step reads from the fields: pInit, pState and pReset are doubles

@@ -25,8 +25,9 @@ class StepReport {
   virtual void StepCompleted(std::int32_t timeStep, const StepCounts& counts) = 0;
   // Steps 1 .. 299 also plot: select layer 1, then one segment each from
   // (timeStep - 1, previous) to (timeStep, current) for the total (red),
-  // state 2 (green) and state 1 (blue).
-  virtual void PlotStep(std::int32_t timeStep, const StepCounts& previous, const StepCounts& current) = 0;
+  // state 2 (green) and state 1 (blue). A front end without a chart leaves
+  // it as it is.
+  virtual void PlotStep(std::int32_t /*timeStep*/, const StepCounts& /*previous*/, const StepCounts& /*current*/) {}
 };
 
 }  // namespace vellamir
