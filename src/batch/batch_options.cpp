@@ -114,8 +114,7 @@ std::vector<Spec> RunOptions() {
                                         UnsignedOf, [](BatchOptions& o, std::uint64_t n) { o.seed = n; }));
   const ModelSettings defaults;
   for (const SettingField& field : SettingFields()) {
-    const std::string help =
-        field.IsBox() ? field.help : std::string(field.help) + " (default \"" + field.ValueIn(defaults) + "\")";
+    const std::string help = field.IsBox() ? field.help : field.help + " (default \"" + field.ValueIn(defaults) + "\")";
     table.push_back({std::string("--") + field.name, field.IsBox() ? "" : "TEXT", help,
                      [&field](ParseState& s, const std::string& v) {
                        field.Set(s.options.settings, field.IsBox() ? "on" : v);
@@ -125,14 +124,14 @@ std::vector<Spec> RunOptions() {
   table.push_back(Valued<LatticeSize>("--lattice", "COLSxROWS",
                                       "lattice size in sites, 1 to 4096 a side (default 101x101)", LatticeOf,
                                       [](BatchOptions& o, LatticeSize l) { o.lattice = l; }));
-  table.push_back(FileOption("--snapshot", "FILE.png",
-                             "after the last step, save the lattice picture\n(4 pixels a site) as a PNG",
+  table.push_back(FileOption("--snapshot", "FILE.png", "after the last step, save the lattice picture as a PNG",
                              &BatchOptions::snapshot));
-  table.push_back(Valued<std::uint64_t>(
-      "--snapshot-scale", "N",
-      "pixels a site in the snapshot, " + std::to_string(exporting::kMinPictureScale) + " to " +
-          std::to_string(exporting::kMaxPictureScale) + " (default 4, as the window\nshows it; 1 for large lattices)",
-      ScaleOf, [](BatchOptions& o, std::uint64_t n) { o.snapshotScale = static_cast<int>(n); }));
+  table.push_back(
+      Valued<std::uint64_t>("--snapshot-scale", "N",
+                            "pixels a site in the snapshot, " + std::to_string(exporting::kMinPictureScale) + " to " +
+                                std::to_string(exporting::kMaxPictureScale) + "\n(default " +
+                                std::to_string(kPixelsPerSite) + ", as the window shows it; 1 suits\nlarge lattices)",
+                            ScaleOf, [](BatchOptions& o, std::uint64_t n) { o.snapshotScale = static_cast<int>(n); }));
   table.push_back({"--help", "", "show this help", [](ParseState& s, const std::string&) {
                      s.help = true;
                      return Applied::kStop;

@@ -30,7 +30,7 @@ struct BatchOptions {
   ModelSettings settings;             // of the run, or the base of the variations
   LatticeSize lattice{101, 101};
   std::optional<std::string> snapshot;
-  int snapshotScale = 4;  // pixels a site, as the window shows the lattice
+  int snapshotScale = kPixelsPerSite;  // as the window shows the lattice
 
   // Experiments: repetitions, variations, parallel runs, summaries.
   std::optional<std::uint64_t> runs;

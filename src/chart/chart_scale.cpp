@@ -40,11 +40,18 @@ TickSteps StepsFor(double span) {
   return {power / 100.0, power / 500.0};
 }
 
+// A step is a decimal (1, 2 or 5 times a power of ten) that a double holds
+// only nearly: 0.1 x 10 may come out a hair below 1, and 0.3 / 0.1 a hair
+// below 3. Comparisons of such quotients allow this much, far more than
+// their rounding (a few units in the last of 53 bits) and far less than
+// any real difference (a whole step).
+constexpr double kStepSlack = 1e-9;
+
 // The decimals a label needs: as many as it takes the step to reach 1.
 int DecimalsFor(double step) {
   constexpr int kMostDecimals = 20;
   int decimals = 0;
-  for (double scaled = step; scaled < 1.0 - 1e-9 && decimals < kMostDecimals; scaled *= 10.0) ++decimals;
+  for (double scaled = step; scaled < 1.0 - kStepSlack && decimals < kMostDecimals; scaled *= 10.0) ++decimals;
   return decimals;
 }
 
@@ -67,8 +74,9 @@ std::vector<Tick> TicksFor(const ChartScale& scale) {
   if (!(span > 0.0) || !std::isfinite(span)) return {};
   const TickSteps steps = StepsFor(span);
   std::vector<Tick> ticks;
-  const auto first = static_cast<long long>(std::ceil(scale.RangeLow / steps.minor - 1e-9));
-  const auto last = static_cast<long long>(std::floor(scale.RangeHigh / steps.minor + 1e-9));
+  // The ends count as ticks when they lie on one within kStepSlack.
+  const auto first = static_cast<long long>(std::ceil(scale.RangeLow / steps.minor - kStepSlack));
+  const auto last = static_cast<long long>(std::floor(scale.RangeHigh / steps.minor + kStepSlack));
   const auto perMajor = std::llround(steps.major / steps.minor);
   constexpr long long kMostTicks = 10000;
   if (last - first > kMostTicks) return {};

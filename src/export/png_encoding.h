@@ -13,9 +13,10 @@
 
 namespace vellamir::exporting {
 
-// The scales of a lattice picture, in pixels a site: 4 is the window's.
+// The scales of a lattice picture, in pixels a site: the largest is the
+// window's.
 inline constexpr int kMinPictureScale = 1;
-inline constexpr int kMaxPictureScale = 4;
+inline constexpr int kMaxPictureScale = kPixelsPerSite;
 
 // The PNG file's bytes, or nothing when the picture cannot be a PNG.
 std::optional<std::string> EncodePng(const RasterCanvas& raster);
@@ -24,8 +25,9 @@ std::optional<std::string> EncodePng(const RasterCanvas& raster);
 std::optional<std::string> EncodeRgbaPng(int width, int height, std::span<const std::uint8_t> rgba);
 
 // The lattice as it stands, `scale` pixels a site, each site a square of
-// its grey, written row by row from the model without a raster. At scale 4
-// these are the bytes of EncodePng of the model's fully painted raster.
+// its grey, written row by row from the model without a raster. At the
+// window's scale these are the bytes of EncodePng of the model's fully
+// painted raster.
 // False (nothing written) when the scale is out of range.
 bool WriteLatticePng(std::ostream& out, const GrowthModel& model, int scale);
 

@@ -124,7 +124,7 @@ class FormTest : public QObject {
           break;
       }
     }
-    // The form's specified defaults.
+    // The form's defaults.
     QCOMPARE(form.E_probab->text(), QStringLiteral("100"));
     QCOMPARE(form.E_death->text(), QStringLiteral("30"));
     QCOMPARE(form.E_statProb->text(), QStringLiteral("60"));

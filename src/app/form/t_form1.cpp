@@ -227,8 +227,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The set-up reads the growth probability once per site: the controls are
-// found by their row, not searched by name.
+// The model reads a field when a set-up or a step needs it: the controls are
+// found by their row in the layout table, not searched by name.
 std::string TForm1::Text(std::string ModelSettings::*field) const {
   const auto rows = FormControls();
   for (std::size_t i = 0; i < rows.size(); ++i) {

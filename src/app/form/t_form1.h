@@ -1,7 +1,8 @@
 // Form1, the main window: the lattice picture, the fields and boxes the model
 // reads, the two buttons, the step label, the population chart and the step
-// timer. It owns the growth model and binds its controls to the model's
-// inputs and report; every rule of the model lives in the core.
+// timer. It owns the form's run (session::FormRun, which holds the growth
+// model), is the model's inputs and the run's view; every rule of the model
+// lives in the core, every rule of the form in the session library.
 #pragma once
 
 #include <QCheckBox>

@@ -33,7 +33,7 @@ int TextFit::NeededWidth(const QWidget* control) {
 }
 
 QRect TextFit::Fitted(const Entry& entry) const {
-  QRect box = entry.specified;
+  QRect box = entry.tablePlace;
   const int width = std::max(box.width(), NeededWidth(entry.control));
   if (entry.edge == FixedEdge::kRight) {
     box.setLeft(box.right() + 1 - width);
@@ -52,7 +52,7 @@ const TextFit::Entry* TextFit::Find(const QWidget* control) const {
 void TextFit::ShrinkToRoom(const Limit& limit) const {
   const Entry* entry = Find(limit.label);
   if (entry == nullptr) return;
-  const int room = limit.neighbour->x() - kGapBeforeNeighbour - entry->specified.left();
+  const int room = limit.neighbour->x() - kGapBeforeNeighbour - entry->tablePlace.left();
   QFont font = limit.label->font();
   while (NeededWidth(limit.label) > room && font.pixelSize() > kSmallestPixelSize) {
     font.setPixelSize(font.pixelSize() - 1);

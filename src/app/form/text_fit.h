@@ -1,9 +1,10 @@
-// Keeps the window's controls with a text at their specified places and wide
-// enough for their whole text in whatever font the system supplies: a
-// control grows from its fixed edge (the left one, or the right one of a
-// right-aligned label), never shrinks below its specified width, and a label
-// that would run into the control to its right takes a smaller font instead.
-// With the window's Tahoma every control keeps its specified geometry.
+// Keeps the window's controls with a text at their places in the form's
+// layout table and wide enough for their whole text in whatever font the
+// system supplies: a control grows from its fixed edge (the left one, or the
+// right one of a right-aligned label), never shrinks below its width in the
+// table, and a label that would run into the control to its right takes a
+// smaller font instead. With the window's Tahoma every control keeps the
+// table's geometry.
 #pragma once
 
 #include <QRect>
@@ -18,7 +19,7 @@ class TextFit {
  public:
   enum class FixedEdge { kLeft, kRight };
 
-  // Records the control's current geometry as its specified one.
+  // Records the control's current geometry as its place in the table.
   void Add(QWidget* control, FixedEdge edge);
   // `label`, fixed at its left edge, must end before `neighbour` begins.
   void KeepBefore(QLabel* label, const QWidget* neighbour);
@@ -33,7 +34,7 @@ class TextFit {
  private:
   struct Entry {
     QWidget* control;
-    QRect specified;
+    QRect tablePlace;
     FixedEdge edge;
   };
   struct Limit {

@@ -10,8 +10,8 @@
 namespace vellamir {
 
 LatticeSize LatticeSizeForPanel(int width, int height) {
-  return {static_cast<std::int32_t>(RoundHalfEven(width / 4.0)),
-          static_cast<std::int32_t>(RoundHalfEven(height / 4.0))};
+  return {static_cast<std::int32_t>(RoundHalfEven(width / static_cast<double>(kPixelsPerSite))),
+          static_cast<std::int32_t>(RoundHalfEven(height / static_cast<double>(kPixelsPerSite)))};
 }
 
 std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {

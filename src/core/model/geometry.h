@@ -13,7 +13,7 @@ struct LatticeSize {
   std::int32_t rows = 0;
 };
 
-// Sites for a drawing panel of width x height pixels: each side / 4,
+// Sites for a drawing panel of width x height pixels: each side / kPixelsPerSite,
 // rounded half to even (404 gives 101, 402 gives 100, 406 gives 102).
 LatticeSize LatticeSizeForPanel(int width, int height);
 
@@ -21,8 +21,11 @@ LatticeSize LatticeSizeForPanel(int width, int height);
 // half to even.
 std::int32_t CentreOf(std::int32_t sites);
 
-// The pixel centre of column or row i: each site is 4 pixels wide.
-constexpr std::int32_t PixelCentre(std::int32_t i) { return 4 * i + 2; }
+// The pixels a site is wide and high in the window's picture.
+inline constexpr std::int32_t kPixelsPerSite = 4;
+
+// The pixel centre of column or row i.
+constexpr std::int32_t PixelCentre(std::int32_t i) { return kPixelsPerSite * i + kPixelsPerSite / 2; }
 
 // Euclidean distance of two pixel points, rounded half to even.
 std::int32_t Distance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);

@@ -79,7 +79,7 @@ GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, co
 }
 
 GrowthModel::GrowthModel(LatticeSize size, const ModelInputs& inputs, StepReport& report, SeedSource& seeds)
-    : GrowthModel(size, size.cols * 4, size.rows * 4, inputs, report, seeds) {}
+    : GrowthModel(size, size.cols * kPixelsPerSite, size.rows * kPixelsPerSite, inputs, report, seeds) {}
 
 void GrowthModel::SetPainting(bool on) {
   const bool wasOn = painting_;
@@ -183,7 +183,7 @@ void GrowthModel::SetupLattice() {
 
   if (randomCells) {
     // Painted black like empty sites (their grey is 0) until the first step.
-    for (int seed = 0; seed < 21; ++seed) {
+    for (int seed = 0; seed < kRandomCells; ++seed) {
       const auto x = static_cast<std::int32_t>(random_.NextInt(static_cast<std::uint32_t>(cols_)));
       const auto y = static_cast<std::int32_t>(random_.NextInt(static_cast<std::uint32_t>(rows_)));
       codes_[Index(x, y)] = CodeOf(1);

@@ -41,11 +41,11 @@ class alignas(64) GrowthModel {
   static std::uint64_t SiteBytes(LatticeSize size);
 
   // A lattice of `size` sites painted into a raster of rasterWidth x
-  // rasterHeight pixels (4 pixels a site, clipped at the raster's edge). The
+  // rasterHeight pixels (kPixelsPerSite a site, clipped at the raster's edge). The
   // model keeps references to inputs, report and seeds: they must outlive it.
   GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs, StepReport& report,
               SeedSource& seeds);
-  // A lattice with a raster of exactly 4 pixels a site.
+  // A lattice with a raster of exactly kPixelsPerSite a site.
   GrowthModel(LatticeSize size, const ModelInputs& inputs, StepReport& report, SeedSource& seeds);
 
   GrowthModel(const GrowthModel&) = delete;
@@ -54,8 +54,8 @@ class alignas(64) GrowthModel {
   // Creates every cell and runs the first set-up.
   void CreateCells();
   // Starts a new run: empties every site, gives each the growth probability
-  // of the probab field, plants the centre seed (and 21 random ones when
-  // asked), paints the lattice and restarts the chart. The probab text is
+  // of the probab field, plants the centre seed (and kRandomCells random ones
+  // when asked), paints the lattice and restarts the chart. The probab text is
   // checked first: when it does not convert, EConvertError is thrown and
   // nothing has changed. TimeStep is left alone.
   void SetupLattice();

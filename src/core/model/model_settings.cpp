@@ -1,19 +1,24 @@
 #include "core/model/model_settings.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vellamir {
 
 namespace {
 
-constexpr SettingField kFields[] = {
-    {"probab", "probab", "growth probability in percent", &ModelSettings::probab},
-    {"statprob", "statprob", "state 1/2 probability in percent", &ModelSettings::statProb},
-    {"death", "death", "death age in steps", &ModelSettings::death},
-    {"random-cells", "random_cells", "plant 21 random seeds besides the centre seed", nullptr,
-     &ModelSettings::randomCells},
-    {"aging", "aging", "let cells age and die", nullptr, &ModelSettings::aging},
-};
+const std::vector<SettingField>& Fields() {
+  static const std::vector<SettingField> fields = {
+      {"probab", "probab", "growth probability in percent", &ModelSettings::probab},
+      {"statprob", "statprob", "state 1/2 probability in percent", &ModelSettings::statProb},
+      {"death", "death", "death age in steps", &ModelSettings::death},
+      {"random-cells", "random_cells",
+       "plant " + std::to_string(kRandomCells) + " random seeds besides the centre seed", nullptr,
+       &ModelSettings::randomCells},
+      {"aging", "aging", "let cells age and die", nullptr, &ModelSettings::aging},
+  };
+  return fields;
+}
 
 }  // namespace
 
@@ -36,10 +41,10 @@ std::string SettingField::JsonKey() const {
   return key;
 }
 
-std::span<const SettingField> SettingFields() { return kFields; }
+std::span<const SettingField> SettingFields() { return Fields(); }
 
 const SettingField* FindSettingField(const std::string& name) {
-  for (const SettingField& field : kFields) {
+  for (const SettingField& field : Fields()) {
     if (name == field.name) return &field;
   }
   return nullptr;

@@ -11,11 +11,14 @@
 
 namespace vellamir {
 
+// The random seeds a set-up plants besides the centre seed, when asked.
+inline constexpr int kRandomCells = 21;
+
 struct ModelSettings {
   std::string probab = "100";   // growth probability in percent
   std::string statProb = "60";  // state 1/2 probability in percent
   std::string death = "30";     // death age in steps
-  bool randomCells = false;     // 21 random extra seeds at set-up
+  bool randomCells = false;     // kRandomCells random extra seeds at set-up
   bool aging = false;           // cells age and die
 
   friend bool operator==(const ModelSettings&, const ModelSettings&) = default;
@@ -24,7 +27,7 @@ struct ModelSettings {
 struct SettingField {
   const char* name;    // --NAME and --vary NAME=...; also the JSON key with '-' as '_'
   const char* column;  // the CSV column
-  const char* help;    // for --help
+  std::string help;    // for --help
   // A field text, or else a box (on/off in CSV and --vary, a bare option).
   std::string ModelSettings::*text = nullptr;
   bool ModelSettings::*box = nullptr;
