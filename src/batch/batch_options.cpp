@@ -48,7 +48,7 @@ std::optional<Variation> ParseVariation(const std::string& text) {
   if (field == nullptr) return std::nullopt;
   Variation variation{field, SplitList(text.substr(equals + 1))};
   for (const std::string& value : variation.values) {
-    if (field->IsBox() && value != "on" && value != "off") return std::nullopt;
+    if (!field->Accepts(value)) return std::nullopt;
   }
   return variation;
 }
@@ -148,9 +148,9 @@ std::vector<Spec> ExperimentOptions() {
   table.push_back(Valued<std::uint64_t>("--runs", "R", "R repetitions of every setting; run r uses seed S + r",
                                         PositiveOf, [](BatchOptions& o, std::uint64_t r) { o.runs = r; }));
   table.push_back(Valued<Variation>("--vary", "NAME=LIST",
-                                    "vary probab, statprob or death over comma-separated\n"
-                                    "field texts, or random-cells or aging over on/off;\n"
-                                    "repeatable, the experiment runs every combination",
+                                    "vary " + SettingNames(false) + " over comma-separated\nfield texts, or " +
+                                        SettingNames(true) + " over " + kBoxOn + "/" + kBoxOff +
+                                        ";\nrepeatable, the experiment runs every combination",
                                     ParseVariation, [](BatchOptions& o, Variation v) { o.vary.push_back(v); }));
   table.push_back(Valued<std::uint64_t>(
       "--jobs", "J", "worker threads (default: one per processor); the\noutput is the same for every J", JobsOf,
@@ -189,27 +189,6 @@ const std::vector<Spec>& AllOptions() {
   return table;
 }
 
-ParseResult CheckCombination(const BatchOptions& options) {
-  for (std::size_t i = 0; i < options.vary.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (options.vary[i].field == options.vary[j].field) {
-        // Built up, not concatenated: g++ 12 warns wrongly (-Wrestrict) on "'" + std::string.
-        std::string message = "'";
-        message += options.vary[i].field->name;
-        message += "' is varied twice";
-        return UsageError{message};
-      }
-    }
-  }
-  if (options.ExperimentMode() && options.snapshot) {
-    return UsageError{"--snapshot works with a single run only"};
-  }
-  if (!options.ExperimentMode() && options.shard) {
-    return UsageError{"--shard needs an experiment (--runs, --vary or --summary)"};
-  }
-  return options;
-}
-
 }  // namespace
 
 ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
@@ -217,7 +196,7 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args) {
   if (const auto problem = ParseWithTable(args, AllOptions(), state)) return UsageError{*problem};
   if (state.help) return HelpRequested{};
   if (state.version) return VersionRequested{};
-  return CheckCombination(state.options);
+  return state.options;  // checked as a whole by Validate
 }
 
 std::string BatchUsage() {

@@ -56,7 +56,8 @@ struct UsageError {
 
 using ParseResult = std::variant<BatchOptions, HelpRequested, VersionRequested, UsageError>;
 
-// Parses the arguments after the program name. Options take their value as
+// Parses the arguments after the program name, option by option (Validate
+// in option_checks.h checks them as a whole). Options take their value as
 // the next argument or after "=".
 ParseResult ParseBatchOptions(const std::vector<std::string>& args);
 

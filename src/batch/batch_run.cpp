@@ -9,14 +9,12 @@
 #include "batch/experiment_plan.h"
 #include "batch/experiment_run.h"
 #include "batch/merge.h"
-#include "batch/output_names.h"
+#include "batch/option_checks.h"
 #include "batch/png_snapshot.h"
 #include "batch/resource_limits.h"
 #include "batch/run_metadata.h"
 #include "batch/shard_record.h"
 #include "core/model/headless_run.h"
-#include "core/runtime/convert_error.h"
-#include "core/runtime/int_conversion.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 #include "platform/system.h"
@@ -95,33 +93,9 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
 
 int Run(const std::vector<std::string>& args, const BatchOptions& options, std::ostream& out, std::ostream& err,
         bool showProgress) {
-  // Every field text is checked before anything runs or is written.
-  try {
-    for (const std::string& text : FieldTextsToCheck(options)) StrToInt(text);
-  } catch (const EConvertError& error) {
-    err << ReportText(error) << '\n';
-    return kExitUsage;
-  }
-  if (const std::optional<std::string> tooLarge = ExperimentTooLarge(options)) {
-    err << "vellamir-batch: " << *tooLarge << " (see --help)\n";
-    return kExitUsage;
-  }
-  // A merge reads a shard back from its file, beside its record: a pipe or
-  // a device would leave nothing to merge.
-  if (options.shard && options.output && platform::NamesStreamOrDevice(*options.output)) {
-    err << "vellamir-batch: --shard with --output needs a regular file, which merge reads back (see --help)\n";
-    return kExitUsage;
-  }
-
-  const std::vector<NamedOutput> outputs = OutputsOf(options);
-  if (const std::optional<std::string> clash = OutputsThatClash(outputs)) {
-    err << "vellamir-batch: " << *clash << " (see --help)\n";
-    return kExitUsage;
-  }
-  // Every name is checked before the first run, not after the last.
-  if (const std::optional<std::string> unusable = UnusableOutputName(outputs)) {
-    err << "vellamir-batch: " << *unusable << '\n';
-    return kExitFailed;
+  if (const std::optional<OptionProblem> problem = Validate(options)) {
+    err << problem->line << '\n';
+    return problem->status;
   }
 
   std::uint64_t seed = 0;

@@ -27,9 +27,7 @@ Variation VariationFrom(const Json& json) {
   Variation variation{field, Member<std::vector<std::string>>(json, "values")};
   if (variation.values.empty()) throw std::invalid_argument("a variation without values");
   for (const std::string& value : variation.values) {
-    if (field->IsBox() && value != "on" && value != "off") {
-      throw std::invalid_argument("a box varied over other than on/off");
-    }
+    if (!field->Accepts(value)) throw std::invalid_argument("a box varied over other than on/off");
   }
   return variation;
 }

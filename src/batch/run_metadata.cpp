@@ -21,7 +21,7 @@ constexpr char kSettingsOrder[] =
     "setting i (from 0) takes its values from the vary lists as the digits of i, the last list the fastest";
 constexpr char kRunSeeds[] =
     "run r (from 0) of every setting has seed seed + r modulo 2^64; with a shard, the runs whose index "
-    "(setting x runs_per_setting + r) modulo the shard count is the shard's index";
+    "(setting x runs + r) modulo the shard count is the shard's index";
 
 bool IsOption(const std::string& arg, const std::string& name) { return arg == name || arg.rfind(name + "=", 0) == 0; }
 
@@ -51,24 +51,19 @@ void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, c
   for (const std::string& arg : RerunArguments(args, seed)) rerun.push_back(arg);
 
   Json meta = {
-      {"program", "vellamir-batch"},
-      {"version", VELLAMIR_VERSION},
-      {"date", platform::UtcTimestamp()},
-      {"command_line", commandLine},
-      {"rerun_command_line", rerun},
-      {"experiment", options.ExperimentMode()},
-      {"seed", seed},
-      {"steps", options.steps},
-      {"lattice", {{"cols", options.lattice.cols}, {"rows", options.lattice.rows}}},
-      {"runs_per_setting", plan.RunsPerSetting()},
-      {"summary", options.summary},
-      {"shard", options.shard ? Json{{"index", options.shard->index}, {"count", options.shard->count}} : Json()},
-      {"vary", VaryJson(options.vary)},
-      {"setting_count", plan.SettingCount()},
-      {"run_count", plan.RunCount()},
-      {"settings_order", kSettingsOrder},
-      {"run_seeds", kRunSeeds},
+      {"program", "vellamir-batch"}, {"version", VELLAMIR_VERSION}, {"date", platform::UtcTimestamp()},
+      {"command_line", commandLine}, {"rerun_command_line", rerun}, {"experiment", options.ExperimentMode()},
   };
+  // What shapes the results, in the vocabulary of the shard records: the
+  // seed, steps, lattice, runs per setting, summary, base setting and
+  // variations.
+  const Json experiment = ExperimentJson(options, seed);
+  for (const auto& [key, value] : experiment.items()) meta[key] = value;
+  meta["shard"] = options.shard ? Json{{"index", options.shard->index}, {"count", options.shard->count}} : Json();
+  meta["setting_count"] = plan.SettingCount();
+  meta["run_count"] = plan.RunCount();
+  meta["settings_order"] = kSettingsOrder;
+  meta["run_seeds"] = kRunSeeds;
   // The settings by name while they are few; any plan's metadata stays a
   // few hundred kilobytes at most, since the rules above give every setting
   // and every run's seed.

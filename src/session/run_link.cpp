@@ -8,9 +8,6 @@ namespace vellamir::session {
 
 namespace {
 
-constexpr char kOn[] = "on";
-constexpr char kOff[] = "off";
-
 // Reads one parameter into the link, or says why it cannot.
 std::string ReadParameter(const std::string& name, const std::string& value, RunLink& link) {
   if (name == "seed") {
@@ -25,9 +22,7 @@ std::string ReadParameter(const std::string& name, const std::string& value, Run
   }
   const SettingField* field = FindSettingField(name);
   if (field == nullptr) return "unknown parameter '" + name + "'";
-  if (field->IsBox() && value != kOn && value != kOff) {
-    return name + " takes " + kOn + " or " + kOff + ", not '" + value + "'";
-  }
+  if (std::string refusal = field->Refusal(value); !refusal.empty()) return refusal;
   field->Set(link.settings, value);
   return {};
 }

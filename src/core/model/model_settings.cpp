@@ -22,14 +22,21 @@ const std::vector<SettingField>& Fields() {
 
 }  // namespace
 
+bool SettingField::Accepts(const std::string& value) const { return !IsBox() || value == kBoxOn || value == kBoxOff; }
+
+std::string SettingField::Refusal(const std::string& value) const {
+  if (Accepts(value)) return {};
+  return std::string(name) + " takes " + kBoxOn + " or " + kBoxOff + ", not '" + value + "'";
+}
+
 std::string SettingField::ValueIn(const ModelSettings& settings) const {
-  if (IsBox()) return settings.*box ? "on" : "off";
+  if (IsBox()) return settings.*box ? kBoxOn : kBoxOff;
   return settings.*text;
 }
 
 void SettingField::Set(ModelSettings& settings, const std::string& value) const {
   if (IsBox()) {
-    settings.*box = value == "on";
+    settings.*box = value == kBoxOn;
   } else {
     settings.*text = value;
   }
@@ -42,6 +49,19 @@ std::string SettingField::JsonKey() const {
 }
 
 std::span<const SettingField> SettingFields() { return Fields(); }
+
+std::string SettingNames(bool boxes) {
+  std::vector<std::string> names;
+  for (const SettingField& field : Fields()) {
+    if (field.IsBox() == boxes) names.emplace_back(field.name);
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) joined += i + 1 == names.size() ? " or " : ", ";
+    joined += names[i];
+  }
+  return joined;
+}
 
 const SettingField* FindSettingField(const std::string& name) {
   for (const SettingField& field : Fields()) {

@@ -33,6 +33,13 @@ struct SettingField {
   bool ModelSettings::*box = nullptr;
 
   bool IsBox() const { return box != nullptr; }
+  // Whether `value` is one this setting takes as written text (CSV, --vary,
+  // a link, JSON): a box only "on" or "off"; a field any text (its integer
+  // grammar is the model's to check, with the model's message).
+  bool Accepts(const std::string& value) const;
+  // Why `value` is not accepted ("aging takes on or off, not 'yes'"), or
+  // empty.
+  std::string Refusal(const std::string& value) const;
   // The setting's value as CSV and --vary write it: the text, or on/off.
   std::string ValueIn(const ModelSettings& settings) const;
   // Sets the value from such a text (a box from "on" or "off").
@@ -40,7 +47,14 @@ struct SettingField {
   std::string JsonKey() const;
 };
 
+// The words a box is written with.
+inline constexpr char kBoxOn[] = "on";
+inline constexpr char kBoxOff[] = "off";
+
 std::span<const SettingField> SettingFields();
+// "probab, statprob or death" (fields) or "random-cells or aging" (boxes),
+// for help texts.
+std::string SettingNames(bool boxes);
 // The field of that name, or nullptr.
 const SettingField* FindSettingField(const std::string& name);
 
