@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
-#include <QCommandLineParser>
+#include <string>
+#include <vector>
 
+#include "core/runtime/option_table.h"
 #include "platform/exit_status.h"
 #include "session/start_values.h"
 #include "version.h"
@@ -10,85 +12,96 @@ namespace vellamir::app {
 
 namespace {
 
-CommandLine Refuse(const QString& reason) {
+struct ParseState {
+  StartOptions options;
+  bool help = false;
+  bool version = false;
+  std::string problem;     // a value read and refused, in the reader's words
+  std::string positional;  // the first word that is no option
+};
+
+using Spec = OptionSpec<ParseState>;
+
+// Stores a value read by `read`, or its problem (which ends the parse).
+template <typename T, typename Reader>
+Applied Take(ParseState& state, std::optional<T>& into, Reader read, const char* name, const std::string& text) {
+  const session::ValueReading<T> reading = read(name, text);
+  if (!reading.value) {
+    state.problem = reading.problem;
+    return Applied::kStop;
+  }
+  into = reading.value;
+  return Applied::kTaken;
+}
+
+const std::vector<Spec>& Options() {
+  static const std::vector<Spec> table = {
+      {"--seed", "S",
+       "start with the fixed seed S (0 to 18446744073709551615):\n"
+       "every run is then the run that vellamir-batch --seed S\n"
+       "makes with the same fields and boxes (default: seeds\n"
+       "from the clock)",
+       [](ParseState& s, const std::string& v) {
+         return Take(s, s.options.seed, session::ReadSeedValue, "--seed", v);
+       }},
+      {"--speed", "SPEED", "steps per second: " + session::SpeedNames() + "\n(default fastest, the 1 ms timer)",
+       [](ParseState& s, const std::string& v) {
+         return Take(s, s.options.speed, session::ReadSpeedValue, "--speed", v);
+       }},
+      {"--help", "", "show this help",
+       [](ParseState& s, const std::string&) {
+         s.help = true;
+         return Applied::kStop;
+       }},
+      {"--version", "", "show the program's version",
+       [](ParseState& s, const std::string&) {
+         s.version = true;
+         return Applied::kStop;
+       }},
+  };
+  return table;
+}
+
+std::string Usage() {
+  return "Usage: vellamir [OPTION]...\n"
+         "\n"
+         "Vellamir simulates a stochastic cellular automaton: a colony grows on a 101 x 101\n"
+         "torus, new cells take one of two states, cells may age and die, and a majority\n"
+         "rule segregates the states. The run starts as soon as the window opens.\n"
+         "\n" +
+         DescribeOptions(Options());
+}
+
+CommandLine Refuse(const std::string& reason) {
   CommandLine result;
   result.exitStatus = kExitUsage;
-  result.error = QStringLiteral("vellamir: ") + reason + QStringLiteral(" (see --help)\n");
+  result.error = QString::fromStdString("vellamir: " + reason + " (see --help)\n");
   return result;
 }
 
-// The parser's own messages, in the batch runner's words and with the
-// option as it was typed: "unknown option '--bogus'", "option '--seed'
-// needs a value".
-QString ParseProblem(const QCommandLineParser& parser, const QStringList& arguments) {
-  const auto typed = [&](const QString& name) {
-    for (const QString& argument : arguments.mid(1)) {
-      QString bare = argument.section(u'=', 0, 0);
-      while (bare.startsWith(u'-')) bare.remove(0, 1);
-      if (argument.startsWith(u'-') && bare == name) return argument.section(u'=', 0, 0);
-    }
-    return name;
-  };
-  if (!parser.unknownOptionNames().isEmpty()) {
-    return QStringLiteral("unknown option '%1'").arg(typed(parser.unknownOptionNames().first()));
-  }
-  for (const QString& name : {QStringLiteral("seed"), QStringLiteral("speed")}) {
-    if (parser.errorText().contains(QStringLiteral("-") + name + u'\'')) {
-      return QStringLiteral("option '%1' needs a value").arg(typed(name));
-    }
-  }
-  return parser.errorText();
+CommandLine EndWith(const std::string& output) {
+  CommandLine result;
+  result.exitStatus = kExitSuccess;
+  result.output = QString::fromStdString(output);
+  return result;
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      QStringLiteral("Vellamir simulates a stochastic cellular automaton: a colony grows on a 101 x 101 torus,\n"
-                     "new cells take one of two states, cells may age and die, and a majority rule segregates\n"
-                     "the states. The run starts as soon as the window opens."));
-  const QCommandLineOption seed(
-      QStringLiteral("seed"),
-      QStringLiteral("Start with the fixed seed S (0 to 18446744073709551615): every run is then the run that "
-                     "vellamir-batch --seed S makes with the same fields and boxes. Default: seeds from the clock."),
-      QStringLiteral("S"));
-  const QCommandLineOption speed(QStringLiteral("speed"),
-                                 QStringLiteral("Steps per second: %1 (default fastest, the 1 ms timer).")
-                                     .arg(QString::fromStdString(session::SpeedNames())),
-                                 QStringLiteral("SPEED"));
-  parser.addOption(seed);
-  parser.addOption(speed);
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-
-  if (!parser.parse(arguments)) return Refuse(ParseProblem(parser, arguments));
+  std::vector<std::string> args;
+  for (const QString& argument : arguments.mid(1)) args.push_back(argument.toStdString());
+  ParseState state;
+  const std::optional<std::string> problem = ParseWithTable(args, Options(), state, [&](const std::string& word) {
+    if (state.positional.empty()) state.positional = word;
+  });
+  if (problem) return Refuse(*problem);
+  if (!state.problem.empty()) return Refuse(state.problem);
+  if (state.help) return EndWith(Usage());
+  if (state.version) return EndWith("vellamir " VELLAMIR_VERSION "\n");
+  if (!state.positional.empty()) return Refuse("unexpected argument '" + state.positional + "'");
   CommandLine result;
-  if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-    result.exitStatus = 0;
-    result.output = parser.helpText();
-    return result;
-  }
-  if (parser.isSet(version)) {
-    result.exitStatus = 0;
-    result.output = QStringLiteral("vellamir " VELLAMIR_VERSION "\n");
-    return result;
-  }
-  if (!parser.positionalArguments().isEmpty()) {
-    return Refuse(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
-  }
-  if (parser.isSet(seed)) {
-    const session::ValueReading<std::uint64_t> reading =
-        session::ReadSeedValue("--seed", parser.value(seed).toStdString());
-    if (!reading.value) return Refuse(QString::fromStdString(reading.problem));
-    result.options.seed = reading.value;
-  }
-  if (parser.isSet(speed)) {
-    const session::ValueReading<session::Speed> reading =
-        session::ReadSpeedValue("--speed", parser.value(speed).toStdString());
-    if (!reading.value) return Refuse(QString::fromStdString(reading.problem));
-    result.options.speed = reading.value;
-  }
+  result.options = state.options;
   return result;
 }
 

@@ -1,6 +1,6 @@
 #include "batch/batch_options.h"
 
-#include "batch/option_table.h"
+#include "core/runtime/option_table.h"
 #include "core/runtime/unsigned_text.h"
 #include "export/png_encoding.h"
 

@@ -6,7 +6,7 @@
 #include "batch/checked_output.h"
 #include "batch/count_sums.h"
 #include "batch/experiment_csv.h"
-#include "batch/option_table.h"
+#include "core/runtime/option_table.h"
 #include "batch/shard_lines.h"
 #include "batch/shard_set.h"
 #include "platform/exit_status.h"

@@ -442,7 +442,7 @@ class WindowAdditionsTest : public QObject {
     QTest::newRow("none") << QStringList{} << -1 << "";
     QTest::newRow("seed") << QStringList{"--seed", "42"} << -1 << "";
     QTest::newRow("speed") << QStringList{"--speed=10"} << -1 << "";
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--seed <S>";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--seed S ";
     QTest::newRow("version") << QStringList{"--version"} << 0 << "vellamir " VELLAMIR_VERSION;
     QTest::newRow("bad seed") << QStringList{"--seed", "4x"} << 2 << "not '4x'";
     QTest::newRow("seed too large") << QStringList{"--seed", "18446744073709551616"} << 2 << "--seed needs";
@@ -450,7 +450,7 @@ class WindowAdditionsTest : public QObject {
     // The batch runner's words, with the option as typed.
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "vellamir: unknown option '--bogus' (see --help)";
     QTest::newRow("unknown short option") << QStringList{"-x"} << 2 << "unknown option '-x'";
-    QTest::newRow("unknown option with a value") << QStringList{"--bogus=1"} << 2 << "unknown option '--bogus'";
+    QTest::newRow("unknown option with a value") << QStringList{"--bogus=1"} << 2 << "unknown option '--bogus=1'";
     QTest::newRow("missing value") << QStringList{"--seed"} << 2 << "option '--seed' needs a value";
     QTest::newRow("stray argument") << QStringList{"file"} << 2 << "unexpected argument 'file'";
   }

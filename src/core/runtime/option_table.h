@@ -1,6 +1,8 @@
 // Command-line options described once, in a table that both parses the
-// arguments and writes the option list of --help. An option takes its value
-// as the next argument or after "=", or is a bare flag.
+// arguments and writes the option list of --help, for both programs (the
+// batch runner and the desktop program), so that they speak alike. An
+// option takes its value as the next argument or after "=", or is a bare
+// flag.
 #pragma once
 
 #include <functional>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace vellamir::batch {
+namespace vellamir {
 
 enum class Applied { kTaken, kInvalid, kStop };  // kStop: --help, --version
 
@@ -79,4 +81,4 @@ std::string DescribeOptions(const std::vector<OptionSpec<Options>>& table) {
   return text;
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir
