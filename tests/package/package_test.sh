@@ -67,7 +67,7 @@ version="$(sed -n 's/^Version: //p' <(dpkg-deb -f "$deb"))"
 [[ "$("$root/usr/bin/vellamir-batch" --version)" == "vellamir-batch $version" ]] || fail "vellamir-batch --version"
 [[ "$("$root/usr/bin/vellamir" --version)" == "vellamir $version" ]] || fail "vellamir --version"
 "$root/usr/bin/vellamir-batch" --help | grep -q '^Usage: vellamir-batch' || fail "vellamir-batch --help"
-"$root/usr/bin/vellamir" --help | grep -q -- '--seed <S>' || fail "vellamir --help"
+"$root/usr/bin/vellamir" --help | grep -q '^  --seed S ' || fail "vellamir --help"
 cmp -s <("$root/usr/bin/vellamir-batch" --seed 42 --probab 60 --aging) \
   <("$build/src/batch/vellamir-batch" --seed 42 --probab 60 --aging) || fail "the packaged program's output differs"
 
