@@ -1,9 +1,11 @@
 // The browser edition's figures in headless Chromium: the time from the
 // start of navigation to the first frame, the time a 300-step run takes at
 // Fastest (from its first step, which starts with the page), the bytes the
-// page loads, and the cost of a step per site at 1001 x 1001 in the page's
-// WebAssembly. Usage: node bench/web_bench.mjs SITE_FOLDER [REPEATS]
-import { statSync } from 'node:fs';
+// page loads, and the cost of a step per site at 1001 x 1001 in
+// WebAssembly (the benchmark's own module, built beside the site, under
+// node). Usage: node bench/web_bench.mjs SITE_FOLDER [REPEATS]
+import { readFileSync, statSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 
 // The browser and the server as the browser tests start them.
@@ -12,6 +14,8 @@ const site = resolve(siteArgument);
 process.env.VELLAMIR_SITE = site;
 const { closeBrowser, launchBrowser, startServer } = await import('../tests/web/harness.mjs');
 const repeats = Number(repeatsText);
+const benchModule = resolve(site, '../bench/vellamir_bench');
+const createVellamirBench = createRequire(import.meta.url)(`${benchModule}.js`);
 const server = await startServer();
 const { url } = server;
 const browser = await launchBrowser();
@@ -34,12 +38,11 @@ try {
     figures.runMs.push(timings.runEnded - timings.loaded);
     await page.evaluate(() => document.fonts.ready);
     figures.bytes.push([...loaded].reduce((sum, file) => sum + statSync(resolve(site, file)).size, 0));
-    // The module the page uses, on the benchmark's lattice.
-    figures.stepNsPerSite.push(await page.evaluate(async () => {
-      const module = await createVellamir();
-      return module.stepNanosecondsPerSite(1001, 20);
-    }));
     await context.close();
+    // The model compiled as the page's is, on the benchmark's lattice.
+    // Given its code directly: this module's loader would fetch a file path.
+    const bench = await createVellamirBench({ wasmBinary: readFileSync(`${benchModule}.wasm`) });
+    figures.stepNsPerSite.push(bench.stepNanosecondsPerSite(1001, 20));
   }
 } finally {
   await closeBrowser(browser);

@@ -1,15 +1,12 @@
 // The module's JavaScript names: the form's table and the speeds, the page
-// object, the picture encoder, and the step benchmark.
+// object and the picture encoder.
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "core/model/growth_model.h"
-#include "core/runtime/seed_source.h"
 #include "export/png_encoding.h"
 #include "web/js_values.h"
 #include "web/page.h"
@@ -26,32 +23,12 @@ val EncodePicture(int width, int height, val rgba) {
   return BytesValue(exporting::EncodeRgbaPng(width, height, bytes));
 }
 
-// The cost of a step per site on a full lattice whose cells all age, as the
-// native model benchmark measures it, in nanoseconds.
-double StepNanosecondsPerSite(int side, int steps) {
-  FixedInputs inputs;
-  inputs.death = "2000000000";
-  inputs.aging = true;
-  struct : StepReport {
-    void StepCompleted(std::int32_t, const StepCounts&) override {}
-  } report;
-  SplitMixSeedSource seeds(7);
-  GrowthModel model({side, side}, inputs, report, seeds);
-  model.CreateCells();
-  for (int i = 0; i <= side / 2; ++i) model.RunTimeStep();
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < steps; ++i) model.RunTimeStep();
-  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
-  return elapsed.count() / (static_cast<double>(steps) * side * side);
-}
-
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(vellamir) {
   emscripten::function("formLayout", &FormLayoutValue);
   emscripten::function("speeds", &SpeedsValue);
   emscripten::function("encodePicture", &EncodePicture);
-  emscripten::function("stepNanosecondsPerSite", &StepNanosecondsPerSite);
   emscripten::class_<Page>("Page")
       .constructor<const val&>()
       .function("linkProblem", &Page::LinkProblem)

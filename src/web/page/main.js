@@ -7,6 +7,7 @@ import { copyText, download } from './downloads.js';
 import { FormView } from './form_view.js';
 import { RunLoop } from './run_loop.js';
 import { kCannotRepeat, Toolbar } from './toolbar.js';
+import createVellamir from './vellamir.js';
 
 // The form's font is served with the page; the chart's texts are drawn
 // once it is there (a page without it draws with the fallback fonts).
