@@ -41,7 +41,7 @@ WindowAdditions::WindowAdditions(TForm1& form, const StartOptions& options) : QO
   UpdateSeedState();
   FitWindowToContent();
   auto* shortcuts = new MenuShortcutsFirst(bar, this);
-  for (QWidget* field : {form_.E_probab, form_.E_death, form_.E_statProb}) field->installEventFilter(shortcuts);
+  for (QWidget* field : form_.ControlsOfKind(session::ControlKind::kEdit)) field->installEventFilter(shortcuts);
 }
 
 WindowAdditions::~WindowAdditions() = default;

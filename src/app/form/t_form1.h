@@ -73,6 +73,9 @@ class TForm1 final : public QMainWindow, private ModelInputs, private session::F
   // its seeds from the clock.
   std::optional<session::RunDescription> RepeatableRun() const { return run_->RepeatableRun(CurrentSettings()); }
   bool ErrorReportOpen() const { return reportOpen_; }
+  // The controls of the layout table of one kind (the fields, say), in the
+  // table's order.
+  std::vector<QWidget*> ControlsOfKind(session::ControlKind kind) const;
   // The size of the fixed layout, the farthest control's right and bottom edges.
   static QSize ContentSize() { return {session::kFormWidth, session::kFormHeight}; }
 

@@ -55,10 +55,18 @@ void TForm1::CreateControls(QWidget* content) {
   connect(B_setup, &QPushButton::clicked, this, &TForm1::B_setupClick);
   connect(B_stop, &QPushButton::clicked, this, &TForm1::B_stopClick);
   // Return and Enter press the focused button or box, as Space does.
-  for (QWidget* control : {static_cast<QWidget*>(B_setup), static_cast<QWidget*>(B_stop), static_cast<QWidget*>(Cb_rnd),
-                           static_cast<QWidget*>(Cb_aging)}) {
-    control->installEventFilter(this);
+  for (ControlKind kind : {ControlKind::kButton, ControlKind::kCheckBox}) {
+    for (QWidget* control : ControlsOfKind(kind)) control->installEventFilter(this);
   }
+}
+
+std::vector<QWidget*> TForm1::ControlsOfKind(ControlKind kind) const {
+  std::vector<QWidget*> found;
+  const auto rows = FormControls();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].kind == kind) found.push_back(controls_[i]);
+  }
+  return found;
 }
 
 QWidget* TForm1::Control(std::string_view name) const {
