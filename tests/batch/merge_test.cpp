@@ -186,6 +186,10 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
       WriteRecord(f[shard], r);
     });
   };
+  // Text in the first shard's record replaced as it stands in the file.
+  const auto recordText = [&](const std::string& from, const std::string& to) {
+    return edited("", [=](const std::vector<std::string>& f) { EditRecordText(f[0], from, to); });
+  };
   const std::vector<Refusal> refusals = {
       {"version", false, recordMember(1, "version", "0.0.1"), "written by vellamir-batch 0.0.1"},
       {"ends early", false,
@@ -279,21 +283,13 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
          return std::vector<std::string>{f[0], folder, f[2]};
        },
        "folder.csv: is not a regular file"},
-      {"a fractional seed", false,
-       edited("", [](const auto& f) { EditRecordText(f[0], R"("seed": 11,)", R"("seed": 11.9,)"); }),
+      {"a fractional seed", false, recordText(R"("seed": 11,)", R"("seed": 11.9,)"), "not an integer in its range"},
+      {"a negative seed", false, recordText(R"("seed": 11,)", R"("seed": -1,)"), "not an integer in its range"},
+      {"a seed of 2^64", false, recordText(R"("seed": 11,)", R"("seed": 18446744073709551616,)"),
        "not an integer in its range"},
-      {"a negative seed", false,
-       edited("", [](const auto& f) { EditRecordText(f[0], R"("seed": 11,)", R"("seed": -1,)"); }),
+      {"a column count of 2^32 + 101", false, recordText(R"("cols": 101,)", R"("cols": 4294967397,)"),
        "not an integer in its range"},
-      {"a seed of 2^64", false,
-       edited("", [](const auto& f) { EditRecordText(f[0], R"("seed": 11,)", R"("seed": 18446744073709551616,)"); }),
-       "not an integer in its range"},
-      {"a column count of 2^32 + 101", false,
-       edited("", [](const auto& f) { EditRecordText(f[0], R"("cols": 101,)", R"("cols": 4294967397,)"); }),
-       "not an integer in its range"},
-      {"a negative shard index", false,
-       edited("", [](const auto& f) { EditRecordText(f[0], R"("index": 0,)", R"("index": -1,)"); }),
-       "not an integer in its range"},
+      {"a negative shard index", false, recordText(R"("index": 0,)", R"("index": -1,)"), "not an integer in its range"},
       {"record contradicts itself", false,
        edited("",
               [](const auto& f) {
