@@ -8,6 +8,11 @@
 
 namespace vellamir::batch {
 
+ShardLines::ShardLines(const std::vector<ShardInput>& shards)
+    : shards_(shards),
+      cursors_(shards.size()),
+      openAtOnce_(std::clamp<std::size_t>(platform::OpenFileLimit() / 2, 1, kOpenAtOnce)) {}
+
 std::string ShardLines::Next(std::size_t shard) {
   std::ifstream& in = Open(shard);
   std::string line;
@@ -30,7 +35,7 @@ std::ifstream& ShardLines::Open(std::size_t shard) {
   for (OpenFile& file : open_) {
     if (file.shard == shard) return *file.in;
   }
-  if (open_.size() == kOpenAtOnce) CloseLeastRecent();
+  if (open_.size() == openAtOnce_) CloseLeastRecent();
   while (true) {
     errno = 0;
     auto in = std::make_unique<std::ifstream>(platform::PathOf(Path(shard)), std::ios::binary);
@@ -38,8 +43,8 @@ std::ifstream& ShardLines::Open(std::size_t shard) {
       open_.push_back({shard, std::move(in)});
       return *open_.back().in;
     }
-    // Under a lower limit on open files than kOpenAtOnce allows for, fewer
-    // files stay open.
+    // Out of descriptors all the same (others hold them): fewer files stay
+    // open.
     if ((errno == EMFILE || errno == ENFILE) && !open_.empty()) {
       CloseLeastRecent();
       continue;

@@ -1,7 +1,8 @@
 // The shards' lines, read in any order across the shards with at most
-// kOpenAtOnce files open (fewer where the system's limit on open files is
-// lower), however many shards there are: a shard that was closed to make
-// room is reopened where its reading stopped.
+// kOpenAtOnce files open, and at most half of what the system's limit on
+// open files allows (the rest stays free for the output and the runtime),
+// however many shards there are: a shard that was closed to make room is
+// reopened where its reading stopped.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,7 @@ inline constexpr std::size_t kOpenAtOnce = 64;
 
 class ShardLines {
  public:
-  explicit ShardLines(const std::vector<ShardInput>& shards) : shards_(shards), cursors_(shards.size()) {}
+  explicit ShardLines(const std::vector<ShardInput>& shards);
 
   // The next line of a shard, without its newline; refuses a shard that ends.
   std::string Next(std::size_t shard);
@@ -47,6 +48,7 @@ class ShardLines {
   std::vector<Cursor> cursors_;
   std::vector<OpenFile> open_;
   std::uint64_t uses_ = 0;
+  std::size_t openAtOnce_;
 };
 
 }  // namespace vellamir::batch

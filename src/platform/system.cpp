@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <thread>
 
@@ -90,6 +92,16 @@ std::uint64_t UsableMemory() {
     if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) lower(limit.rlim_cur);
   }
   return usable;
+#endif
+}
+
+std::size_t OpenFileLimit() {
+#if defined(_WIN32)
+  return static_cast<std::size_t>(std::max(::_getmaxstdio(), 1));
+#else
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  return static_cast<std::size_t>(limit.rlim_cur);
 #endif
 }
 

@@ -26,6 +26,10 @@ std::uint64_t UsableMemory();
 std::string WindowsErrorText(unsigned long code);
 #endif
 
+// How many files this process may have open at once (ulimit -n; on Windows
+// the C runtime's limit).
+std::size_t OpenFileLimit();
+
 // Now, as "YYYY-MM-DDTHH:MM:SSZ".
 std::string UtcTimestamp();
 
