@@ -6,9 +6,9 @@
 #include "batch/checked_output.h"
 #include "batch/count_sums.h"
 #include "batch/experiment_csv.h"
-#include "core/runtime/option_table.h"
 #include "batch/shard_lines.h"
 #include "batch/shard_set.h"
+#include "core/runtime/option_table.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "platform/system.h"
 #include "cli_runner.h"
+#include "platform/system.h"
 
 // A decoder of its own, to read the snapshot back.
 #define STB_IMAGE_IMPLEMENTATION

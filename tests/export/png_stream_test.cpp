@@ -3,6 +3,8 @@
 // for pictures that compress well, badly (stored blocks), and that are
 // longer than the writer's window. And the lattice picture written from the
 // model without a raster.
+#include "export/png_stream.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "export/png_encoding.h"
-#include "export/png_stream.h"
 #include "model_fixture.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -73,9 +74,7 @@ TEST(PngStream, GivesTheWholePictureEncodersBytes) {
          return static_cast<std::uint8_t>(dx * dx + dy * dy < 900 ? 127 - 2 * ((dx + dy + 400) % 13) : 0);
        }},
       {"sparse noise on black", 900, 500,
-       [](int, int, int c, std::mt19937& r) {
-         return static_cast<std::uint8_t>(c == 0 && r() % 50 == 0 ? r() : 0);
-       }},
+       [](int, int, int c, std::mt19937& r) { return static_cast<std::uint8_t>(c == 0 && r() % 50 == 0 ? r() : 0); }},
       {"colours", 333, 222,
        [](int x, int y, int c, std::mt19937&) { return static_cast<std::uint8_t>(x * (c + 1) + y * (3 - c)); }},
   };
