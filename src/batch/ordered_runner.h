@@ -20,6 +20,10 @@
 
 namespace vellamir::batch {
 
+// How many jobs a worker may run ahead of the delivery: the ring holds this
+// many finished results a worker.
+inline constexpr std::size_t kResultsAheadPerWorker = 4;
+
 template <typename Result>
 void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result(std::uint64_t)>& work,
                 const std::function<void(std::uint64_t, Result&&)>& deliver) {
@@ -31,7 +35,7 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
     for (std::uint64_t job = 0; job < jobs; ++job) deliver(job, work(job));
     return;
   }
-  const std::size_t ahead = 4 * static_cast<std::size_t>(threads);
+  const std::size_t ahead = kResultsAheadPerWorker * static_cast<std::size_t>(threads);
   // Job j waits for j < delivered + ahead, so its slot j % ahead is free.
   // Each slot has its own condition: delivering job d frees slot d % ahead
   // for job d + ahead, and wakes only the worker that waits for it, not

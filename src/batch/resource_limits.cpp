@@ -4,16 +4,13 @@
 #include <new>
 #include <system_error>
 
+#include "batch/ordered_runner.h"
 #include "core/model/growth_model.h"
 #include "core/model/step_report.h"
 
 namespace vellamir::batch {
 
 namespace {
-
-// The runner keeps up to this many finished runs a worker waiting for
-// delivery (see RunInOrder).
-constexpr std::uint64_t kWaitingRunsPerWorker = 4;
 
 std::string Mebibytes(std::uint64_t bytes) { return std::to_string((bytes + (1U << 20) - 1) >> 20) + " MiB"; }
 
@@ -32,20 +29,20 @@ std::uint64_t MemoryNeeded(const BatchOptions& options, unsigned workers) {
   const std::uint64_t model = GrowthModel::SiteBytes(options.lattice);
   if (!options.ExperimentMode()) return model;  // a single run writes its rows as it goes
   const std::uint64_t counts = SaturatingProduct(options.steps, sizeof(StepCounts));
-  const std::uint64_t perWorker = model + SaturatingProduct(counts, 1 + (workers > 1 ? kWaitingRunsPerWorker : 0));
+  const std::uint64_t perWorker = model + SaturatingProduct(counts, 1 + (workers > 1 ? kResultsAheadPerWorker : 0));
   return SaturatingProduct(perWorker, workers);
 }
 
 std::optional<std::string> MemoryShortfall(const BatchOptions& options, unsigned workers, std::uint64_t usable) {
-  if (usable == 0 || MemoryNeeded(options, workers) <= usable) return std::nullopt;
+  const std::uint64_t needed = MemoryNeeded(options, workers);
+  if (usable == 0 || needed <= usable) return std::nullopt;
   const std::string lattice =
       std::to_string(options.lattice.cols) + " x " + std::to_string(options.lattice.rows) + " sites";
   unsigned fitting = workers;
   while (fitting > 1 && MemoryNeeded(options, fitting) > usable) fitting = fitting / 2;
   const std::string what = workers == 1 ? "a run" : std::to_string(workers) + " workers";
-  std::string text = "not enough memory: " + what + " on " + lattice + " need about " +
-                     Mebibytes(MemoryNeeded(options, workers)) + ", more than the " + Mebibytes(usable) +
-                     " this process may use; ";
+  std::string text = "not enough memory: " + what + " on " + lattice + " need about " + Mebibytes(needed) +
+                     ", more than the " + Mebibytes(usable) + " this process may use; ";
   if (MemoryNeeded(options, fitting) <= usable) return text + "try --jobs " + std::to_string(fitting);
   return text + "try a smaller --lattice" + (options.ExperimentMode() ? " or fewer --steps" : "");
 }

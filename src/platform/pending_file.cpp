@@ -183,7 +183,8 @@ std::string UnusableName(const std::string& path) {
   if (name.back() == '.' || name.back() == ' ') return "Windows drops a dot or a space at the end of a file name";
   if (PathOf(name).native().size() > 255) return ErrorText(ENAMETOOLONG);
 #else
-  const std::string folder = FolderPrefixOf(path).empty() ? "." : FolderPrefixOf(path);
+  const std::string prefix = FolderPrefixOf(path);
+  const std::string folder = prefix.empty() ? std::string(".") : prefix;
   const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (name.size() > static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX)) return ErrorText(ENAMETOOLONG);
   if (path.size() >= PATH_MAX) return ErrorText(ENAMETOOLONG);
