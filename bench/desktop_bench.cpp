@@ -42,13 +42,13 @@ void BM_TimerHandler(benchmark::State& state) {
   form.show();
   // The timer stays active, as in a run at the Fastest speed, but far too
   // slow to fire here: the benchmark calls the handler itself.
-  form.Timer1->setInterval(1000000);
+  form.findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(1000000);
   QCoreApplication::processEvents();
   for (auto _ : state) {
     if (form.Model().TimeStep() >= 299) {
       state.PauseTiming();
       form.B_setupClick();
-      form.Timer1->setInterval(1000000);
+      form.findChild<QTimer*>(QStringLiteral("Timer1"))->setInterval(1000000);
       QCoreApplication::processEvents();
       state.ResumeTiming();
     }
@@ -88,7 +88,7 @@ void BM_Run300Steps(benchmark::State& state) {
   for (auto _ : state) {
     QEventLoop loop;
     QObject::connect(&form, &TForm1::StepDone, &loop, [&] {
-      if (!form.Timer1->isActive()) loop.quit();
+      if (!form.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive()) loop.quit();
     });
     form.B_setupClick();
     loop.exec();
@@ -132,7 +132,7 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     Window window;
     TForm1& form = window.form;
     FirstPaint watcher;
-    form.DrawImage->installEventFilter(&watcher);
+    form.findChild<QWidget*>(QStringLiteral("DrawImage"))->installEventFilter(&watcher);
     form.show();
     while (!watcher.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);

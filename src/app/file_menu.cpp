@@ -3,80 +3,107 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSettings>
 
-#include "app/exports.h"
 #include "app/form/application_title.h"
 #include "app/form/plain_message.h"
 #include "app/form/t_form1.h"
 #include "app/menu_action.h"
-#include "session/batch_command.h"
+#include "platform/pending_file.h"
 
 namespace vellamir::app {
 
+namespace {
+
+// The desktop's own words for the outputs that need a fixed seed.
+const QString kSeedCommand = QStringLiteral("Run > Seed...");
+
+QString Label(const session::OutputRow& row) {
+  const QString label = QString::fromUtf8(row.label);
+  return row.fileName != nullptr ? label + QStringLiteral("...") : label;
+}
+
+}  // namespace
+
 FileMenu::FileMenu(TForm1& form, QMenuBar& bar) : QObject(&form), form_(form) {
   QMenu* file = bar.addMenu(tr("&File"));
-  file->setToolTipsVisible(true);  // shows why Copy Batch Command is disabled
-  QAction* saveLattice =
-      AddMenuAction(file, "saveLattice", tr("Save &Lattice Picture..."), QKeySequence(Qt::CTRL | Qt::Key_S),
-                    tr("Save the lattice as a PNG, the pixels of vellamir-batch --snapshot"));
-  QAction* saveChart =
-      AddMenuAction(file, "saveChart", tr("Save &Chart Picture..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                    tr("Save the chart as drawn, as a PNG"));
-  QAction* exportCounts =
-      AddMenuAction(file, "exportCounts", tr("&Export Counts..."), QKeySequence(Qt::CTRL | Qt::Key_E),
-                    tr("Save the counts of every step of this run as CSV"));
-  copyCommand_ =
-      AddMenuAction(file, "copyCommand", tr("Copy &Batch Command"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C),
-                    tr("Copy the vellamir-batch command that repeats this run"));
+  file->setToolTipsVisible(true);  // shows why a copy is disabled
+  for (const session::OutputRow& row : session::Outputs()) {
+    if (!row.needsPageAddress) AddOutput(file, row);
+  }
   file->addSeparator();
   QAction* quit = AddMenuAction(file, "quit", tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Close the window"));
-
-  connect(saveLattice, &QAction::triggered, this, [this] {
-    AskAndSave(tr("Save Lattice Picture"), QStringLiteral("folders/pictures"), QStringLiteral("lattice.png"),
-               tr("PNG pictures (*.png)"), &FileMenu::SaveLatticePictureTo);
-  });
-  connect(saveChart, &QAction::triggered, this, [this] {
-    AskAndSave(tr("Save Chart Picture"), QStringLiteral("folders/pictures"), QStringLiteral("chart.png"),
-               tr("PNG pictures (*.png)"), &FileMenu::SaveChartPictureTo);
-  });
-  connect(exportCounts, &QAction::triggered, this, [this] {
-    AskAndSave(tr("Export Counts"), QStringLiteral("folders/counts"), QStringLiteral("counts.csv"),
-               tr("CSV files (*.csv)"), &FileMenu::ExportCountsTo);
-  });
-  connect(copyCommand_, &QAction::triggered, this, [this] {
-    if (const QString command = BatchCommandText(); !command.isEmpty()) QApplication::clipboard()->setText(command);
-  });
   connect(quit, &QAction::triggered, &form_, &QWidget::close);
-  UpdateCopyCommand();
+  UpdateRepeatable();
 }
 
-void FileMenu::UpdateCopyCommand() {
-  const bool repeatable = form_.Seeds().OfCurrentRun().has_value();
-  copyCommand_->setEnabled(repeatable);
-  copyCommand_->setText(repeatable ? tr("Copy &Batch Command") : tr("Copy &Batch Command (needs a fixed seed)"));
-  copyCommand_->setToolTip(repeatable ? tr("Copy the vellamir-batch command that repeats this run")
-                                      : tr("This run took its seeds from the clock and cannot be repeated: choose a "
-                                           "fixed seed (Run > Seed...) and start a new run."));
-  copyCommand_->setStatusTip(copyCommand_->toolTip());
+void FileMenu::AddOutput(QMenu* menu, const session::OutputRow& row) {
+  QAction* action = AddMenuAction(menu, row.name, Label(row), QKeySequence(QString::fromLatin1(row.shortcut)),
+                                  QString::fromUtf8(row.tip));
+  if (row.needsRepeatableRun) needRepeatableRun_.emplace_back(&row, action);
+  connect(action, &QAction::triggered, this, [this, &row] {
+    if (row.fileName != nullptr) {
+      AskAndSave(row);
+    } else if (const QString text = TextOf(row.name); !text.isEmpty()) {
+      QApplication::clipboard()->setText(text);
+    }
+  });
 }
 
-QString FileMenu::BatchCommandText() const {
-  const std::optional<session::RunDescription> run = form_.RepeatableRun();
-  return run ? QString::fromStdString(session::BatchCommand(*run)) : QString();
+void FileMenu::UpdateRepeatable() {
+  const bool repeatable = form_.Session().Repeatable();
+  for (const auto& [row, action] : needRepeatableRun_) {
+    action->setEnabled(repeatable);
+    action->setText(repeatable ? Label(*row) : tr("%1 (needs a fixed seed)").arg(Label(*row)));
+    action->setToolTip(repeatable ? QString::fromUtf8(row->tip)
+                                  : QString::fromStdString(session::CannotRepeatReason(kSeedCommand.toStdString())));
+    action->setStatusTip(action->toolTip());
+  }
 }
 
-void FileMenu::AskAndSave(const QString& title, const QString& folderKey, const QString& defaultName,
-                          const QString& filter, bool (FileMenu::*save)(const QString&)) {
+std::optional<std::string> FileMenu::OutputBytes(const session::OutputRow& row) const {
+  if (!row.drawnChart) return form_.Session().Output(row);
+  const QImage picture = form_.ChartPicture().convertToFormat(QImage::Format_RGBA8888);
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) * 4);
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = picture.constScanLine(y);
+    rgba.insert(rgba.end(), line, line + static_cast<std::ptrdiff_t>(picture.width()) * 4);
+  }
+  return form_.Session().Output(row, {picture.width(), picture.height(), rgba});
+}
+
+QString FileMenu::TextOf(std::string_view output) const {
+  const session::OutputRow* row = session::FindOutput(output);
+  const std::optional<std::string> text = row != nullptr ? OutputBytes(*row) : std::nullopt;
+  return text ? QString::fromStdString(*text) : QString();
+}
+
+void FileMenu::AskAndSave(const session::OutputRow& row) {
   QSettings settings;
+  const QString folderKey = QStringLiteral("folders/") + QString::fromLatin1(row.folder);
   const QString folder = settings.value(folderKey).toString();
-  const QString path = QFileDialog::getSaveFileName(&form_, title, QFileInfo(folder, defaultName).filePath(), filter);
+  const QString suffix = QFileInfo(QString::fromLatin1(row.fileName)).suffix();
+  const QString path =
+      QFileDialog::getSaveFileName(&form_, QString::fromUtf8(row.label).remove(QLatin1Char('&')),
+                                   QFileInfo(folder, QString::fromLatin1(row.fileName)).filePath(),
+                                   QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(row.fileKind), suffix));
   if (path.isEmpty()) return;  // cancelled
   settings.setValue(folderKey, QFileInfo(path).absolutePath());
-  (this->*save)(path);
+  SaveTo(row.name, path);
+}
+
+bool FileMenu::SaveTo(std::string_view output, const QString& path) {
+  const session::OutputRow* row = session::FindOutput(output);
+  if (row == nullptr) return false;
+  const std::optional<std::string> bytes = OutputBytes(*row);
+  const std::string problem = bytes ? platform::WriteWholeFile(QFile::encodeName(path).toStdString(), *bytes)
+                                    : std::string("cannot encode the picture");
+  return ReportSave(path, QString::fromLocal8Bit(problem));
 }
 
 bool FileMenu::ReportSave(const QString& path, const QString& reason) {
@@ -87,15 +114,5 @@ bool FileMenu::ReportSave(const QString& path, const QString& reason) {
   emit SaveFailed(path, reason);
   return false;
 }
-
-bool FileMenu::SaveLatticePictureTo(const QString& path) {
-  return ReportSave(path, SaveLatticePicture(form_.Model().Raster(), path));
-}
-
-bool FileMenu::SaveChartPictureTo(const QString& path) {
-  return ReportSave(path, SaveChartPicture(form_.Chart1->Picture(), path));
-}
-
-bool FileMenu::ExportCountsTo(const QString& path) { return ReportSave(path, ExportCounts(form_.History(), path)); }
 
 }  // namespace vellamir::app

@@ -17,8 +17,7 @@ const QString kSpeedKey = QStringLiteral("speed");
 
 }  // namespace
 
-RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar)
-    : QObject(&form), form_(form), status_(status), speed_(session::DefaultSpeed()) {
+RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar) : QObject(&form), form_(form), status_(status) {
   QMenu* run = bar.addMenu(tr("&Run"));
   QAction* startStop = AddMenuAction(run, "startStop", tr("&Start / Stop"), Qt::Key_F5,
                                      tr("Pause or resume the run (the start / stop button)"));
@@ -59,24 +58,23 @@ RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar)
 }
 
 void RunMenu::SetSpeed(const session::Speed& speed) {
-  speed_ = speed;
-  form_.Timer1->setInterval(speed.intervalMs);  // an active timer stays active
+  form_.SetSpeed(speed);
   for (QAction* action : speeds_->actions()) {
     action->setChecked(action->data().toString() == QLatin1String(speed.name));
   }
-  status_.ShowSpeed(speed.label);
+  status_.ShowSpeed(form_.Session());
 }
 
 void RunMenu::SetSeedChoice(std::optional<std::uint64_t> seed) {
-  form_.Seeds().Choose(seed);
+  form_.Session().ChooseSeed(seed);
   emit SeedChoiceChanged();
 }
 
 void RunMenu::AskForSeed() {
-  SeedDialog dialog(form_.Seeds().Chosen(), &form_);
+  SeedDialog dialog(form_.Session().ChosenSeed(), &form_);
   if (dialog.exec() == QDialog::Accepted) SetSeedChoice(dialog.Choice());
 }
 
-void RunMenu::UpdateRunState() { singleStep_->setEnabled(!form_.Timer1->isActive()); }
+void RunMenu::UpdateRunState() { singleStep_->setEnabled(!form_.TimerActive()); }
 
 }  // namespace vellamir::app

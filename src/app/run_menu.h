@@ -27,7 +27,6 @@ class RunMenu final : public QObject {
   RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar);
 
   void SetSpeed(const session::Speed& speed);
-  const session::Speed& CurrentSpeed() const { return speed_; }
   // A fixed seed, or none for the clock, from the next set-up on.
   void SetSeedChoice(std::optional<std::uint64_t> seed);
 
@@ -42,7 +41,6 @@ class RunMenu final : public QObject {
   StatusLine& status_;
   QAction* singleStep_ = nullptr;
   QActionGroup* speeds_ = nullptr;
-  session::Speed speed_;
 };
 
 }  // namespace vellamir::app

@@ -24,21 +24,19 @@ StatusLine::StatusLine(QStatusBar* bar) {
   Seed = AddLabel(bar, QStringLiteral("seed"));
   SpeedText = AddLabel(bar, QStringLiteral("speed"));
   Counts = AddLabel(bar, QStringLiteral("counts of the last step"));
-  ClearCounts();
+  Counts->setText(QString::fromLatin1(session::kNoStepYet));
 }
 
-void StatusLine::ShowSeed(std::optional<std::uint64_t> current, std::optional<std::uint64_t> next) {
-  Seed->setText(QString::fromStdString(session::SeedStatus(current, next)));
+void StatusLine::ShowSeed(const session::FrontEnd& session) {
+  Seed->setText(QString::fromStdString(session.SeedStatus()));
 }
 
-void StatusLine::ShowSpeed(const char* label) {
-  SpeedText->setText(QString::fromStdString(session::SpeedStatus(label)));
+void StatusLine::ShowSpeed(const session::FrontEnd& session) {
+  SpeedText->setText(QString::fromStdString(session.SpeedStatus()));
 }
 
-void StatusLine::ShowCounts(std::int64_t step, const StepCounts& counts) {
-  Counts->setText(QString::fromStdString(session::CountsStatus(step, counts)));
+void StatusLine::ShowCounts(const session::FrontEnd& session) {
+  Counts->setText(QString::fromStdString(session.CountsStatus()));
 }
-
-void StatusLine::ClearCounts() { Counts->setText(QString::fromLatin1(session::kNoStepYet)); }
 
 }  // namespace vellamir::app

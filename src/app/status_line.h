@@ -4,10 +4,8 @@
 
 #include <QLabel>
 #include <QStatusBar>
-#include <cstdint>
-#include <optional>
 
-#include "core/model/step_report.h"
+#include "session/front_end.h"
 
 namespace vellamir::app {
 
@@ -15,12 +13,10 @@ class StatusLine {
  public:
   explicit StatusLine(QStatusBar* bar);
 
-  // `current`: the seed of the run on screen; `next`: the choice for the
-  // next set-up, shown when it differs.
-  void ShowSeed(std::optional<std::uint64_t> current, std::optional<std::uint64_t> next);
-  void ShowSpeed(const char* label);
-  void ShowCounts(std::int64_t step, const StepCounts& counts);
-  void ClearCounts();
+  // The session's texts, as they are now.
+  void ShowSeed(const session::FrontEnd& session);
+  void ShowSpeed(const session::FrontEnd& session);
+  void ShowCounts(const session::FrontEnd& session);
 
   QLabel* Seed = nullptr;
   QLabel* SpeedText = nullptr;

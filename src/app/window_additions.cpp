@@ -23,7 +23,7 @@ WindowAdditions::WindowAdditions(TForm1& form, const StartOptions& options) : QO
   help_ = new HelpMenu(form_, bar);
 
   if (options.speed) run_->SetSpeed(*options.speed);
-  if (options.seed) form_.Seeds().Choose(options.seed);
+  if (options.seed) form_.Session().ChooseSeed(options.seed);
 
   countsRefresh_.setSingleShot(true);
   countsRefresh_.setInterval(kCountsRefreshMs);
@@ -34,7 +34,7 @@ WindowAdditions::WindowAdditions(TForm1& form, const StartOptions& options) : QO
   });
   connect(&form_, &TForm1::RunStarted, this, [this] {
     countsRefresh_.stop();
-    status_->ClearCounts();
+    status_->ShowCounts(form_.Session());
     UpdateSeedState();
   });
   connect(run_, &RunMenu::SeedChoiceChanged, this, &WindowAdditions::UpdateSeedState);
@@ -58,7 +58,7 @@ void WindowAdditions::UpdateAfterStep() {
   // While the run goes fast, the counts are shown a few dozen times a second
   // (more would cost the step rate and no one can read them); every step
   // shows at once when the run goes slower or is paused.
-  const bool fast = form_.Timer1->isActive() && run_->CurrentSpeed().intervalMs < kCountsRefreshMs;
+  const bool fast = form_.TimerActive() && form_.Session().CurrentSpeed().intervalMs < kCountsRefreshMs;
   if (!fast) {
     ShowLastCounts();
   } else if (!countsRefresh_.isActive()) {
@@ -68,13 +68,12 @@ void WindowAdditions::UpdateAfterStep() {
 
 void WindowAdditions::ShowLastCounts() {
   countsRefresh_.stop();
-  const CountHistory& history = form_.History();
-  if (!history.Empty()) status_->ShowCounts(static_cast<std::int64_t>(history.All().size()), history.Last());
+  if (!form_.History().Empty()) status_->ShowCounts(form_.Session());
 }
 
 void WindowAdditions::UpdateSeedState() {
-  status_->ShowSeed(form_.Seeds().OfCurrentRun(), form_.Seeds().Chosen());
-  file_->UpdateCopyCommand();
+  status_->ShowSeed(form_.Session());
+  file_->UpdateRepeatable();
 }
 
 }  // namespace vellamir::app

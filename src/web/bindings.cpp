@@ -1,13 +1,11 @@
-// The module's JavaScript names: the form's table and the speeds, the page
-// object and the picture encoder.
+// The module's JavaScript names: the form's table, the speeds and the
+// outputs table, and the page's session (web::Page over
+// session::FrontEnd).
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-#include "export/png_encoding.h"
 #include "web/js_values.h"
 #include "web/page.h"
 
@@ -15,32 +13,41 @@ namespace vellamir::web {
 
 namespace {
 
-using emscripten::val;
-
-// A picture drawn by the page (the chart at device resolution) as a PNG.
-val EncodePicture(int width, int height, val rgba) {
-  const std::vector<std::uint8_t> bytes = emscripten::convertJSArrayToNumberVector<std::uint8_t>(rgba);
-  return BytesValue(exporting::EncodeRgbaPng(width, height, bytes));
-}
+void SetText(Page& page, const std::string& control, const std::string& text) { page.Session().SetText(control, text); }
+void SetBox(Page& page, const std::string& control, bool on) { page.Session().SetBox(control, on); }
+std::string TextOf(const Page& page, const std::string& control) { return page.Session().TextOf(control); }
+bool BoxOf(const Page& page, const std::string& control) { return page.Session().BoxOf(control); }
+std::string Timer1Timer(Page& page) { return page.Session().Timer1Timer(); }
+std::string SetupClick(Page& page) { return page.Session().B_setupClick(); }
+void StopClick(Page& page) { page.Session().B_stopClick(); }
+bool TimerActive(const Page& page) { return page.Session().TimerRuns(); }
+std::string StepLabel(const Page& page) { return page.Session().StepLabel(); }
+std::string SeedStatus(const Page& page) { return page.Session().SeedStatus(); }
+std::string CountsStatus(const Page& page) { return page.Session().CountsStatus(); }
+std::string SpeedName(const Page& page) { return page.Session().CurrentSpeed().name; }
+int IntervalMs(const Page& page) { return page.Session().CurrentSpeed().intervalMs; }
+std::string ChooseSeed(Page& page, const std::string& typed) { return page.Session().ChooseTypedSeed(typed); }
+bool Repeatable(const Page& page) { return page.Session().Repeatable(); }
 
 }  // namespace
 
 EMSCRIPTEN_BINDINGS(vellamir) {
   emscripten::function("formLayout", &FormLayoutValue);
   emscripten::function("speeds", &SpeedsValue);
-  emscripten::function("encodePicture", &EncodePicture);
+  emscripten::function("outputs", &OutputsValue);
+  emscripten::function("cannotRepeat", &CannotRepeatOnPage);
   emscripten::class_<Page>("Page")
-      .constructor<const val&>()
+      .constructor<const emscripten::val&, const std::string&>()
       .function("linkProblem", &Page::LinkProblem)
-      .function("setText", &Page::SetText)
-      .function("setBox", &Page::SetBox)
-      .function("textOf", &Page::TextOf)
-      .function("boxOf", &Page::BoxOf)
-      .function("timer1Timer", &Page::Timer1Timer)
-      .function("setupClick", &Page::B_setupClick)
-      .function("stopClick", &Page::B_stopClick)
-      .function("timerActive", &Page::TimerActive)
-      .function("stepLabel", &Page::StepLabel)
+      .function("setText", &SetText)
+      .function("setBox", &SetBox)
+      .function("textOf", &TextOf)
+      .function("boxOf", &BoxOf)
+      .function("timer1Timer", &Timer1Timer)
+      .function("setupClick", &SetupClick)
+      .function("stopClick", &StopClick)
+      .function("timerActive", &TimerActive)
+      .function("stepLabel", &StepLabel)
       .function("timeStep", &Page::TimeStep)
       .function("latticePixels", &Page::LatticePixels)
       .function("latticeWidth", &Page::LatticeWidth)
@@ -49,18 +56,15 @@ EMSCRIPTEN_BINDINGS(vellamir) {
       .function("chartGeneration", &Page::ChartGeneration)
       .function("chartElementCount", &Page::ChartElementCount)
       .function("chartLinesFrom", &Page::ChartLinesFrom)
-      .function("seedStatus", &Page::SeedStatus)
-      .function("countsStatus", &Page::CountsStatus)
-      .function("speedName", &Page::SpeedName)
+      .function("seedStatus", &SeedStatus)
+      .function("countsStatus", &CountsStatus)
+      .function("speedName", &SpeedName)
       .function("setSpeed", &Page::SetSpeed)
-      .function("intervalMs", &Page::IntervalMs)
-      .function("chooseSeed", &Page::ChooseSeed)
+      .function("intervalMs", &IntervalMs)
+      .function("chooseSeed", &ChooseSeed)
       .function("chosenSeed", &Page::ChosenSeed)
-      .function("repeatable", &Page::Repeatable)
-      .function("countsCsv", &Page::CountsCsv)
-      .function("batchCommand", &Page::BatchCommand)
-      .function("linkQuery", &Page::LinkQuery)
-      .function("latticePng", &Page::LatticePng);
+      .function("repeatable", &Repeatable)
+      .function("output", &Page::Output);
 }
 
 }  // namespace vellamir::web

@@ -1,9 +1,11 @@
 #include "web/js_values.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "core/model/growth_model.h"
 #include "session/form_controls.h"
+#include "session/outputs.h"
 #include "session/speed.h"
 #include "session/status_texts.h"
 
@@ -118,6 +120,57 @@ val SpeedsValue() {
   }
   return speeds;
 }
+
+namespace {
+
+// "saveLattice" as an element id: "save-lattice".
+std::string KebabCase(std::string_view name) {
+  std::string id;
+  for (const char c : name) {
+    if (c >= 'A' && c <= 'Z') {
+      id += '-';
+      id += static_cast<char>(c - 'A' + 'a');
+    } else {
+      id += c;
+    }
+  }
+  return id;
+}
+
+// A label without its mnemonic's mark.
+std::string WithoutMnemonic(std::string_view label) {
+  std::string plain;
+  for (const char c : label) {
+    if (c != '&') plain += c;
+  }
+  return plain;
+}
+
+const char* GroupTitle(session::OutputGroup group) {
+  return group == session::OutputGroup::kFiles ? "Files" : "Repeat this run";
+}
+
+}  // namespace
+
+val OutputsValue() {
+  val outputs = val::array();
+  for (const session::OutputRow& row : session::Outputs()) {
+    val value = val::object();
+    value.set("name", std::string(row.name));
+    value.set("id", KebabCase(row.name));
+    value.set("label", WithoutMnemonic(row.label));
+    value.set("tip", std::string(row.tip));
+    value.set("fileName", row.fileName != nullptr ? val(std::string(row.fileName)) : val::null());
+    value.set("mediaType", std::string(row.mediaType));
+    value.set("group", std::string(GroupTitle(row.group)));
+    value.set("needsRepeatableRun", row.needsRepeatableRun);
+    value.set("drawnChart", row.drawnChart);
+    outputs.call<void>("push", value);
+  }
+  return outputs;
+}
+
+std::string CannotRepeatOnPage() { return session::CannotRepeatReason("Seed\u2026"); }
 
 val ChartFrameValue(const chart::ChartFrame& frame) {
   val value = val::object();

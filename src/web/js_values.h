@@ -22,6 +22,12 @@ std::string CssColour(TColor color);
 emscripten::val FormLayoutValue();
 // [{name, label, intervalMs, status}], Fastest first.
 emscripten::val SpeedsValue();
+// [{name, id, label, tip, fileName, mediaType, group, needsRepeatableRun,
+// drawnChart}] for the outputs the page offers, in the table's order; id is
+// the element's ("save-lattice"), group the toolbar group's title.
+emscripten::val OutputsValue();
+// Why a run whose seeds came from the clock cannot be repeated, on the page.
+std::string CannotRepeatOnPage();
 // {area: {left, top, right, bottom}, caption, ticks: [[[x, y], [x, y]]],
 // labels: [{text, x, y, how}]}
 emscripten::val ChartFrameValue(const chart::ChartFrame& frame);

@@ -11,6 +11,7 @@
 #include "app/form/text_fit.h"
 #include "app/form/window_font.h"
 #include "core/runtime/seed_source.h"
+#include "form_widgets.h"
 
 using vellamir::app::ControlKind;
 using vellamir::app::ControlRow;
@@ -56,7 +57,7 @@ void CloseNextReport(TForm1& form, ReportSeen& seen) {
   poll->start(2);
 }
 
-QImage Picture(const TForm1& form) { return form.DrawImage->Picture().copy(); }
+QImage Picture(const TForm1& form) { return Widgets(form).DrawImage->Picture().copy(); }
 
 }  // namespace
 
@@ -71,20 +72,20 @@ class FormTest : public QObject {
 
   void startsWithTheCentreSeedAndARunningTimer() {
     TForm1 form;
-    QCOMPARE(form.lbl_Steps->text(), QStringLiteral("lbl_Steps"));
+    QCOMPARE(Widgets(form).lbl_Steps->text(), QStringLiteral("lbl_Steps"));
     QCOMPARE(form.Model().ColCount(), 101);
     QCOMPARE(form.Model().TimeStep(), 0);
-    QCOMPARE(form.DrawImage->Picture().size(), QSize(404, 404));
-    QCOMPARE(form.DrawImage->Picture().pixel(202, 202), kWhite);
-    QCOMPARE(form.DrawImage->Picture().pixel(199, 202), kBlack);
-    QCOMPARE(form.Chart1->Elements().Count(), 1U);
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(form.Timer1->interval(), 1);
-    QCOMPARE(form.Timer1->timerType(), Qt::PreciseTimer);
-    QCOMPARE(form.focusWidget(), form.B_setup);
+    QCOMPARE(Widgets(form).DrawImage->Picture().size(), QSize(404, 404));
+    QCOMPARE(Widgets(form).DrawImage->Picture().pixel(202, 202), kWhite);
+    QCOMPARE(Widgets(form).DrawImage->Picture().pixel(199, 202), kBlack);
+    QCOMPARE(Widgets(form).Chart1->Elements().Count(), 1U);
+    QVERIFY(Widgets(form).Timer1->isActive());
+    QCOMPARE(Widgets(form).Timer1->interval(), 1);
+    QCOMPARE(Widgets(form).Timer1->timerType(), Qt::PreciseTimer);
+    QCOMPARE(form.focusWidget(), Widgets(form).B_setup);
     QCOMPARE(form.windowTitle(), QStringLiteral("Vellamir"));
-    QCOMPARE(form.Chart1->geometry(), QRect(416, 112, 369, 320));
-    QCOMPARE(form.ZeichenPanel->contentsRect(), QRect(2, 2, 400, 400));
+    QCOMPARE(Widgets(form).Chart1->geometry(), QRect(416, 112, 369, 320));
+    QCOMPARE(Widgets(form).ZeichenPanel->contentsRect(), QRect(2, 2, 400, 400));
   }
 
   // Every control of the layout table is there as the table has it: kind,
@@ -125,31 +126,32 @@ class FormTest : public QObject {
       }
     }
     // The form's defaults.
-    QCOMPARE(form.E_probab->text(), QStringLiteral("100"));
-    QCOMPARE(form.E_death->text(), QStringLiteral("30"));
-    QCOMPARE(form.E_statProb->text(), QStringLiteral("60"));
+    QCOMPARE(Widgets(form).E_probab->text(), QStringLiteral("100"));
+    QCOMPARE(Widgets(form).E_death->text(), QStringLiteral("30"));
+    QCOMPARE(Widgets(form).E_statProb->text(), QStringLiteral("60"));
   }
 
   void tabOrderAndAccessibleNames() {
     TForm1 form;
     QList<QWidget*> order;
-    QWidget* w = form.B_setup;
+    QWidget* w = Widgets(form).B_setup;
     for (int i = 0; i < 7; ++i, w = w->nextInFocusChain()) {
       while (w->focusPolicy() == Qt::NoFocus || !w->isEnabled()) w = w->nextInFocusChain();
       order << w;
     }
-    QCOMPARE(order, (QList<QWidget*>{form.B_setup, form.B_stop, form.E_probab, form.Cb_rnd, form.E_death,
-                                     form.E_statProb, form.Cb_aging}));
-    QCOMPARE(form.Lbl_Prob->buddy(), form.E_probab);
-    QCOMPARE(form.E_statProb->accessibleName(), QStringLiteral("State 1/2 Probability in %"));
+    QCOMPARE(order,
+             (QList<QWidget*>{Widgets(form).B_setup, Widgets(form).B_stop, Widgets(form).E_probab, Widgets(form).Cb_rnd,
+                              Widgets(form).E_death, Widgets(form).E_statProb, Widgets(form).Cb_aging}));
+    QCOMPARE(Widgets(form).Lbl_Prob->buddy(), Widgets(form).E_probab);
+    QCOMPARE(Widgets(form).E_statProb->accessibleName(), QStringLiteral("State 1/2 Probability in %"));
     // A screen reader reads the step counter as its number.
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, 10000);
-    form.B_stop->click();
-    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(form.lbl_Steps);
+    Widgets(form).B_stop->click();
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(Widgets(form).lbl_Steps);
     QVERIFY(counter != nullptr);
     QCOMPARE(counter->text(QAccessible::Name), QString::number(form.Model().TimeStep()));
     QCOMPARE(counter->text(QAccessible::Description), QStringLiteral("Timesteps"));
-    QCOMPARE(form.ZeichenPanel->accessibleName(), QStringLiteral("lattice"));
+    QCOMPARE(Widgets(form).ZeichenPanel->accessibleName(), QStringLiteral("lattice"));
   }
 
   void tabCyclesThroughTheSevenControlsOnly() {
@@ -157,14 +159,15 @@ class FormTest : public QObject {
     form.show();
     QApplication::setActiveWindow(&form);
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(QApplication::focusWidget(), form.B_setup);
+    QCOMPARE(QApplication::focusWidget(), Widgets(form).B_setup);
     QList<QWidget*> visited;
     for (int i = 0; i < 7; ++i) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       visited << QApplication::focusWidget();
     }
-    QCOMPARE(visited, (QList<QWidget*>{form.B_stop, form.E_probab, form.Cb_rnd, form.E_death, form.E_statProb,
-                                       form.Cb_aging, form.B_setup}));
+    QCOMPARE(visited,
+             (QList<QWidget*>{Widgets(form).B_stop, Widgets(form).E_probab, Widgets(form).Cb_rnd, Widgets(form).E_death,
+                              Widgets(form).E_statProb, Widgets(form).Cb_aging, Widgets(form).B_setup}));
   }
 
   void everyTextFitsInAWiderFontAndKeepsItsEdge() {
@@ -172,7 +175,7 @@ class FormTest : public QObject {
     QFont wider(QStringLiteral("DejaVu Sans"));
     wider.setPixelSize(10);
     form.setFont(wider);
-    if (QFontInfo(form.B_setup->font()).family() != QStringLiteral("DejaVu Sans"))
+    if (QFontInfo(Widgets(form).B_setup->font()).family() != QStringLiteral("DejaVu Sans"))
       QSKIP("DejaVu Sans is not installed");
     for (const ControlRow& row : vellamir::app::FormControls()) {
       if (row.edge == FixedEdge::kNone) continue;
@@ -187,8 +190,8 @@ class FormTest : public QObject {
       QCOMPARE(w->y(), vellamir::app::ToRect(row.place).y());
     }
     // The one label with a field to its right ends before the field.
-    QVERIFY(form.Lbl_statProb->geometry().right() < form.E_statProb->x());
-    QCOMPARE(form.E_statProb->geometry(), QRect(742, 48, 27, 20));
+    QVERIFY(Widgets(form).Lbl_statProb->geometry().right() < Widgets(form).E_statProb->x());
+    QCOMPARE(Widgets(form).E_statProb->geometry(), QRect(742, 48, 27, 20));
   }
 
   void runsToTheAutomaticStopAtThreeHundred() {
@@ -197,62 +200,62 @@ class FormTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(form.Model().TimeStep(), 300, 30000);
     QTest::qWait(20);
     QCOMPARE(form.Model().TimeStep(), 300);
-    QVERIFY(!form.Timer1->isActive());
-    QCOMPARE(form.lbl_Steps->text(), QStringLiteral("300"));
-    QCOMPARE(form.Chart1->Elements().Count(), 898U);
+    QVERIFY(!Widgets(form).Timer1->isActive());
+    QCOMPARE(Widgets(form).lbl_Steps->text(), QStringLiteral("300"));
+    QCOMPARE(Widgets(form).Chart1->Elements().Count(), 898U);
   }
 
   void startStopPausesResumesAndRunsPastThreeHundred() {
     TForm1 form;
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 5, 10000);
-    form.B_stop->click();
-    QVERIFY(!form.Timer1->isActive());
+    Widgets(form).B_stop->click();
+    QVERIFY(!Widgets(form).Timer1->isActive());
     const int paused = form.Model().TimeStep();
     QTest::qWait(50);
     QCOMPARE(form.Model().TimeStep(), paused);
-    QTest::keyClick(form.B_stop, Qt::Key_Space);  // the keyboard works the buttons too
-    QVERIFY(form.Timer1->isActive());
+    QTest::keyClick(Widgets(form).B_stop, Qt::Key_Space);  // the keyboard works the buttons too
+    QVERIFY(Widgets(form).Timer1->isActive());
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > paused, 10000);
 
-    QTRY_COMPARE_WITH_TIMEOUT(form.Timer1->isActive(), false, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(Widgets(form).Timer1->isActive(), false, 30000);
     QCOMPARE(form.Model().TimeStep(), 300);
-    QTest::keyClick(form.B_stop, Qt::Key_Return);
+    QTest::keyClick(Widgets(form).B_stop, Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 320, 10000);
-    QVERIFY(form.Timer1->isActive());
-    QCOMPARE(form.Chart1->Elements().Count(), 898U);
-    form.B_stop->click();
-    QCOMPARE(form.lbl_Steps->text(), QString::number(form.Model().TimeStep()));
+    QVERIFY(Widgets(form).Timer1->isActive());
+    QCOMPARE(Widgets(form).Chart1->Elements().Count(), 898U);
+    Widgets(form).B_stop->click();
+    QCOMPARE(Widgets(form).lbl_Steps->text(), QString::number(form.Model().TimeStep()));
   }
 
   void newSetupMidRunStartsAfresh() {
     TForm1 form;
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 30, 10000);
-    form.B_stop->click();
-    const QString label = form.lbl_Steps->text();
-    form.B_setup->click();
+    Widgets(form).B_stop->click();
+    const QString label = Widgets(form).lbl_Steps->text();
+    Widgets(form).B_setup->click();
     QCOMPARE(form.Model().TimeStep(), 0);
-    QVERIFY(form.Timer1->isActive());  // "new Setup" also starts a stopped run
-    QCOMPARE(form.Chart1->Elements().Count(), 1U);
-    QCOMPARE(form.lbl_Steps->text(), label);  // the label keeps the old number until step 1
-    QCOMPARE(form.DrawImage->Picture().pixel(202, 202), kWhite);
-    QCOMPARE(form.DrawImage->Picture().pixel(198, 202), kBlack);
+    QVERIFY(Widgets(form).Timer1->isActive());  // "new Setup" also starts a stopped run
+    QCOMPARE(Widgets(form).Chart1->Elements().Count(), 1U);
+    QCOMPARE(Widgets(form).lbl_Steps->text(), label);  // the label keeps the old number until step 1
+    QCOMPARE(Widgets(form).DrawImage->Picture().pixel(202, 202), kWhite);
+    QCOMPARE(Widgets(form).DrawImage->Picture().pixel(198, 202), kBlack);
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, 10000);
-    form.B_stop->click();
-    QCOMPARE(form.lbl_Steps->text(), QString::number(form.Model().TimeStep()));
+    Widgets(form).B_stop->click();
+    QCOMPARE(Widgets(form).lbl_Steps->text(), QString::number(form.Model().TimeStep()));
   }
 
   void badFieldInSetupIsReportedAndChangesNothing() {
     TForm1 form;
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 10, 10000);
-    form.B_stop->click();
+    Widgets(form).B_stop->click();
     const int step = form.Model().TimeStep();
     const QImage picture = Picture(form);
-    const std::size_t elements = form.Chart1->Elements().Count();
+    const std::size_t elements = Widgets(form).Chart1->Elements().Count();
 
-    form.E_probab->setText(QStringLiteral("abc"));
+    Widgets(form).E_probab->setText(QStringLiteral("abc"));
     ReportSeen seen;
     CloseNextReport(form, seen);
-    form.B_setup->click();
+    Widgets(form).B_setup->click();
 
     QCOMPARE(seen.text, QStringLiteral("'abc' ist kein g\u00fcltiger Integerwert."));
     QCOMPARE(seen.icon, QMessageBox::Critical);
@@ -260,8 +263,8 @@ class FormTest : public QObject {
     QCOMPARE(seen.title, QStringLiteral("Vellamir"));  // as the window's caption
     QCOMPARE(form.Model().TimeStep(), step);
     QCOMPARE(Picture(form), picture);
-    QCOMPARE(form.Chart1->Elements().Count(), elements);
-    QVERIFY(!form.Timer1->isActive());
+    QCOMPARE(Widgets(form).Chart1->Elements().Count(), elements);
+    QVERIFY(!Widgets(form).Timer1->isActive());
     QVERIFY(!form.ErrorReportOpen());
   }
 
@@ -269,30 +272,30 @@ class FormTest : public QObject {
     vellamir::SplitMixSeedSource seeds(5);
     TForm1 form(&seeds);
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 3, 10000);
-    form.E_death->setText(QString());
+    Widgets(form).E_death->setText(QString());
     ReportSeen seen;
     CloseNextReport(form, seen);
     QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), 10000);
     QCOMPARE(seen.text, QStringLiteral("'' ist kein g\u00fcltiger Integerwert."));
     QCOMPARE(seen.boxes, 1);
     QVERIFY(!seen.stepRanWhileOpen);
-    QVERIFY(!form.Timer1->isActive());  // paused, so the user can correct the field
+    QVERIFY(!Widgets(form).Timer1->isActive());  // paused, so the user can correct the field
     const int step = form.Model().TimeStep();
     QTest::qWait(30);
     QCOMPARE(form.Model().TimeStep(), step);
 
-    form.E_death->setText(QStringLiteral("30"));
-    form.B_stop->click();
+    Widgets(form).E_death->setText(QStringLiteral("30"));
+    Widgets(form).B_stop->click();
     QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > step, 10000);
   }
 
   void reportShowsMarkupAsPlainText() {
     TForm1 form;
-    form.B_stop->click();
-    form.E_statProb->setText(QStringLiteral("<b>x</b><img src=\"y\">"));
+    Widgets(form).B_stop->click();
+    Widgets(form).E_statProb->setText(QStringLiteral("<b>x</b><img src=\"y\">"));
     ReportSeen seen;
     CloseNextReport(form, seen);
-    form.B_stop->click();
+    Widgets(form).B_stop->click();
     QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), 10000);
     QCOMPARE(seen.text, QStringLiteral("'<b>x</b><img src=\"y\">' ist kein g\u00fcltiger Integerwert."));
     QCOMPARE(seen.format, Qt::PlainText);

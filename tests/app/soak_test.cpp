@@ -13,6 +13,7 @@
 
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
+#include "form_widgets.h"
 
 using vellamir::app::TForm1;
 
@@ -104,29 +105,29 @@ class SoakTest : public QObject {
     });
     closer.start(2);
 
-    QLineEdit* fields[] = {form.E_probab, form.E_death, form.E_statProb};
+    QLineEdit* fields[] = {Widgets(form).E_probab, Widgets(form).E_death, Widgets(form).E_statProb};
     long residentEarly = 0;
     int violations = 0;
     long stepsRun = 0;
     for (int action = 0; action < kActions; ++action) {
       if (action == 500) residentEarly = ResidentKb();
       const int stepBefore = form.Model().TimeStep();
-      const bool runningBefore = form.Timer1->isActive();
+      const bool runningBefore = Widgets(form).Timer1->isActive();
       const int kind = texts.Pick(12);
       QElapsedTimer clock;
       clock.start();
       switch (kind) {
         case 0:
-          form.B_setup->click();
+          Widgets(form).B_setup->click();
           break;
         case 1:
-          form.B_stop->click();
+          Widgets(form).B_stop->click();
           break;
         case 2:
-          form.Cb_rnd->click();
+          Widgets(form).Cb_rnd->click();
           break;
         case 3:
-          form.Cb_aging->click();
+          Widgets(form).Cb_aging->click();
           break;
         case 4:
           QTest::keyClicks(fields[texts.Pick(3)], Printable(texts.Next()).left(6));
@@ -145,7 +146,7 @@ class SoakTest : public QObject {
           // What a user does after a report: correct the fields and go on,
           // so that runs get going between the errors.
           for (QLineEdit* field : fields) field->setText(QString::number(1 + texts.Pick(100)));
-          if (!form.Timer1->isActive()) form.B_stop->click();
+          if (!Widgets(form).Timer1->isActive()) Widgets(form).B_stop->click();
           break;
       }
       QTest::qWait(2);
@@ -156,7 +157,7 @@ class SoakTest : public QObject {
       const bool buttonPressed = kind == 0 || kind == 1 || kind > 8;
       if (kind != 0 && stepAfter < stepBefore) ++violations;                          // only "new Setup" goes back
       if (!runningBefore && !buttonPressed && stepAfter != stepBefore) ++violations;  // no step while stopped
-      if (form.Chart1->Elements().Count() > 898) ++violations;
+      if (Widgets(form).Chart1->Elements().Count() > 898) ++violations;
       if (form.findChildren<QMessageBox*>().size() > 1) ++violations;
       if (violations > 0)
         QFAIL(qPrintable(QStringLiteral("invariant broken at action %1 (kind %2)").arg(action).arg(kind)));

@@ -25,10 +25,10 @@
 #include <csignal>
 
 #include "app/command_line.h"
-#include "app/exports.h"
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
 #include "app/seed_dialog.h"
+#include "form_widgets.h"
 #include "version.h"
 
 using vellamir::app::TForm1;
@@ -155,27 +155,27 @@ class WindowAdditionsTest : public QObject {
     QFETCH(bool, aging);
     QFETCH(bool, randomCells);
     Window w({2026, std::nullopt});
-    w.form.E_probab->setText(probab);
-    w.form.Cb_aging->setChecked(aging);
-    w.form.Cb_rnd->setChecked(randomCells);
+    Widgets(w.form).E_probab->setText(probab);
+    Widgets(w.form).Cb_aging->setChecked(aging);
+    Widgets(w.form).Cb_rnd->setChecked(randomCells);
     w.form.B_setupClick();  // a second run with the same seed: the same run
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer1->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Widgets(w.form).Timer1->isActive(), 60000);
     QCOMPARE(w.form.Model().TimeStep(), 300);
     for (int i = 0; i < 12; ++i) Action(w, "singleStep")->trigger();  // past the chart's end
     QCOMPARE(w.form.Model().TimeStep(), 312);
 
     const QString csv = dir_.filePath(QStringLiteral("counts.csv"));
-    QVERIFY(w.additions.File().ExportCountsTo(csv));
+    QVERIFY(w.additions.File().SaveTo("exportCounts", csv));
     QStringList arguments{QStringLiteral("--seed"), QStringLiteral("2026"),     QStringLiteral("--steps"),
                           QStringLiteral("312"),    QStringLiteral("--probab"), probab};
     if (aging) arguments << QStringLiteral("--aging");
     if (randomCells) arguments << QStringLiteral("--random-cells");
     const QByteArray batch = RunBatch(arguments);
     QCOMPARE(ReadAll(csv), batch);
-    QCOMPARE(RunInShell(w.additions.File().BatchCommandText()), batch);
+    QCOMPARE(RunInShell(w.additions.File().TextOf("copyCommand")), batch);
 
     const QString picture = dir_.filePath(QStringLiteral("lattice.png"));
-    QVERIFY(w.additions.File().SaveLatticePictureTo(picture));
+    QVERIFY(w.additions.File().SaveTo("saveLattice", picture));
     RunBatch(arguments + QStringList{QStringLiteral("--snapshot"), dir_.filePath(QStringLiteral("snapshot.png"))});
     QCOMPARE(QImage(picture), QImage(dir_.filePath(QStringLiteral("snapshot.png"))));
     QCOMPARE(QImage(picture).size(), QSize(404, 404));
@@ -186,49 +186,49 @@ class WindowAdditionsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.form.Model().TimeStep() >= 20, 10000);
     w.form.B_stopClick();
     const QString path = dir_.filePath(QStringLiteral("chart.png"));
-    QVERIFY(w.additions.File().SaveChartPictureTo(path));
+    QVERIFY(w.additions.File().SaveTo("saveChart", path));
     QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32),
-             w.form.Chart1->Picture().convertToFormat(QImage::Format_RGB32));
+             Widgets(w.form).Chart1->Picture().convertToFormat(QImage::Format_RGB32));
   }
 
   void singleStepOnlyWhilePausedThroughTheSameHandler() {
     Window w;
-    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(Widgets(w.form).Timer1->isActive());
     QVERIFY(!Action(w, "singleStep")->isEnabled());
     Action(w, "startStop")->trigger();
-    QVERIFY(!w.form.Timer1->isActive());
+    QVERIFY(!Widgets(w.form).Timer1->isActive());
     QVERIFY(Action(w, "singleStep")->isEnabled());
     const int step = w.form.Model().TimeStep();
     Action(w, "singleStep")->trigger();
     QCOMPARE(w.form.Model().TimeStep(), step + 1);
-    QVERIFY(!w.form.Timer1->isActive());
+    QVERIFY(!Widgets(w.form).Timer1->isActive());
     QVERIFY(w.additions.Status().Counts->text().startsWith(QStringLiteral("step %1:").arg(step + 1)));
 
-    w.form.E_statProb->setText(QStringLiteral("x"));
+    Widgets(w.form).E_statProb->setText(QStringLiteral("x"));
     QCOMPARE(ReportsDuring([&] { Action(w, "singleStep")->trigger(); }), 1);
     QCOMPARE(w.form.Model().TimeStep(), step + 1);
-    w.form.E_statProb->setText(QStringLiteral("60"));
+    Widgets(w.form).E_statProb->setText(QStringLiteral("60"));
     Action(w, "newSetup")->trigger();  // the button's handler: a new run, running
-    QVERIFY(w.form.Timer1->isActive());
+    QVERIFY(Widgets(w.form).Timer1->isActive());
     QVERIFY(!Action(w, "singleStep")->isEnabled());
   }
 
   void speedChangesTheIntervalAndKeepsTheRunState() {
     Window w;
-    QCOMPARE(w.form.Timer1->interval(), 1);
-    QCOMPARE(w.additions.Run().CurrentSpeed().intervalMs, 1);
+    QCOMPARE(Widgets(w.form).Timer1->interval(), 1);
+    QCOMPARE(w.form.Session().CurrentSpeed().intervalMs, 1);
     const auto speeds = SpeedActions(w);
     QCOMPARE(speeds.size(), 5);
     speeds.at(3)->trigger();  // 10 steps per second
-    QCOMPARE(w.form.Timer1->interval(), 100);
-    QVERIFY(w.form.Timer1->isActive());
+    QCOMPARE(Widgets(w.form).Timer1->interval(), 100);
+    QVERIFY(Widgets(w.form).Timer1->isActive());
     QVERIFY(w.additions.Status().SpeedText->text().contains(QStringLiteral("10 steps/s")));
     Action(w, "startStop")->trigger();
     speeds.at(4)->trigger();
-    QCOMPARE(w.form.Timer1->interval(), 500);
-    QVERIFY(!w.form.Timer1->isActive());
+    QCOMPARE(Widgets(w.form).Timer1->interval(), 500);
+    QVERIFY(!Widgets(w.form).Timer1->isActive());
     speeds.at(0)->trigger();
-    QCOMPARE(w.form.Timer1->interval(), 1);
+    QCOMPARE(Widgets(w.form).Timer1->interval(), 1);
   }
 
   void theSpeedIsRememberedButNeverTheSeed() {
@@ -238,8 +238,8 @@ class WindowAdditionsTest : public QObject {
       first.additions.Run().SetSeedChoice(99);
     }
     Window second;
-    QCOMPARE(second.form.Timer1->interval(), 33);
-    QCOMPARE(second.form.Seeds().Chosen(), std::nullopt);
+    QCOMPARE(Widgets(second.form).Timer1->interval(), 33);
+    QCOMPARE(second.form.Session().ChosenSeed(), std::nullopt);
     QCOMPARE(second.additions.Status().Seed->text(), QStringLiteral("seed: clock"));
     SpeedActions(second).at(0)->trigger();
   }
@@ -293,12 +293,12 @@ class WindowAdditionsTest : public QObject {
     Window w;
     const QString path = QStringLiteral("/proc/vellamir-cannot-be-here.png");
     bool saved = true;
-    QCOMPARE(ReportsDuring([&] { saved = w.additions.File().SaveLatticePictureTo(path); }), 1);
+    QCOMPARE(ReportsDuring([&] { saved = w.additions.File().SaveTo("saveLattice", path); }), 1);
     QVERIFY(!saved);
     QVERIFY(!QFile::exists(path));
-    QVERIFY(w.form.Timer1->isActive());  // the run goes on
+    QVERIFY(Widgets(w.form).Timer1->isActive());  // the run goes on
     const QString missing = dir_.filePath(QStringLiteral("no/such/folder/counts.csv"));
-    QCOMPARE(ReportsDuring([&] { saved = w.additions.File().ExportCountsTo(missing); }), 1);
+    QCOMPARE(ReportsDuring([&] { saved = w.additions.File().SaveTo("exportCounts", missing); }), 1);
     QVERIFY(!QFile::exists(missing));
   }
 
@@ -315,7 +315,7 @@ class WindowAdditionsTest : public QObject {
   void aFailedSaveKeepsTheEarlierFile() {
     QFETCH(int, which);
     Window w({5, std::nullopt});
-    QTRY_VERIFY_WITH_TIMEOUT(!w.form.Timer1->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Widgets(w.form).Timer1->isActive(), 60000);
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("earlier"));
     QFile earlier(path);
@@ -327,9 +327,9 @@ class WindowAdditionsTest : public QObject {
     {
       const FileSizeLimit limit(64);
       const std::function<bool(const QString&)> saves[] = {
-          [&](const QString& p) { return w.additions.File().ExportCountsTo(p); },
-          [&](const QString& p) { return w.additions.File().SaveLatticePictureTo(p); },
-          [&](const QString& p) { return w.additions.File().SaveChartPictureTo(p); }};
+          [&](const QString& p) { return w.additions.File().SaveTo("exportCounts", p); },
+          [&](const QString& p) { return w.additions.File().SaveTo("saveLattice", p); },
+          [&](const QString& p) { return w.additions.File().SaveTo("saveChart", p); }};
       QCOMPARE(ReportsDuring([&] { saved = saves[which](path); }), 1);
     }
     QVERIFY(!saved);
@@ -349,7 +349,7 @@ class WindowAdditionsTest : public QObject {
     QProcess reader;
     reader.start(QStringLiteral("cat"), {fifo});
     QVERIFY(reader.waitForStarted());
-    QVERIFY(w.additions.File().ExportCountsTo(fifo));
+    QVERIFY(w.additions.File().SaveTo("exportCounts", fifo));
     QVERIFY(reader.waitForFinished(10000));
     QCOMPARE(reader.readAllStandardOutput(), QByteArray::fromStdString(vellamir::session::CountsCsv(w.form.History())));
     struct stat node {};
@@ -357,7 +357,7 @@ class WindowAdditionsTest : public QObject {
     if (::geteuid() == 0) {  // a private null device, as root only
       const QByteArray null = QFile::encodeName(folder.filePath(QStringLiteral("null")));
       QVERIFY(::mknod(null.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
-      QVERIFY(w.additions.File().SaveLatticePictureTo(QString::fromLocal8Bit(null)));
+      QVERIFY(w.additions.File().SaveTo("saveLattice", QString::fromLocal8Bit(null)));
       QVERIFY(::stat(null.constData(), &node) == 0 && S_ISCHR(node.st_mode));
     }
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), ::geteuid() == 0 ? 2 : 1);
@@ -416,7 +416,7 @@ class WindowAdditionsTest : public QObject {
     QVERIFY(!scroll->verticalScrollBar()->isVisible());
     QVERIFY(scroll->viewport()->width() >= TForm1::ContentSize().width());
     QVERIFY(scroll->viewport()->height() >= TForm1::ContentSize().height());
-    QCOMPARE(w.form.Chart1->geometry(), QRect(416, 112, 369, 320));
+    QCOMPARE(Widgets(w.form).Chart1->geometry(), QRect(416, 112, 369, 320));
   }
 
   void everyMenuItemHasAShortcutAndAMnemonic() {
@@ -471,16 +471,16 @@ class WindowAdditionsTest : public QObject {
     // Texts that the shell would otherwise change, and one like an option.
     Window w({3, std::nullopt});
     w.form.B_stopClick();
-    w.form.E_probab->setText(QStringLiteral("$3C"));
-    w.form.E_statProb->setText(QStringLiteral(" -20"));
-    w.form.E_death->setText(QStringLiteral("x1F"));
-    w.form.Cb_aging->setChecked(true);
+    Widgets(w.form).E_probab->setText(QStringLiteral("$3C"));
+    Widgets(w.form).E_statProb->setText(QStringLiteral(" -20"));
+    Widgets(w.form).E_death->setText(QStringLiteral("x1F"));
+    Widgets(w.form).Cb_aging->setChecked(true);
     w.form.B_setupClick();
     w.form.B_stopClick();
     for (int i = 0; i < 30; ++i) w.form.Timer1Timer();
     const QString csv = dir_.filePath(QStringLiteral("odd.csv"));
-    QVERIFY(w.additions.File().ExportCountsTo(csv));
-    QCOMPARE(RunInShell(w.additions.File().BatchCommandText()), ReadAll(csv));
+    QVERIFY(w.additions.File().SaveTo("exportCounts", csv));
+    QCOMPARE(RunInShell(w.additions.File().TextOf("copyCommand")), ReadAll(csv));
   }
 
  private:

@@ -45,16 +45,18 @@ TForm1::TForm1(SeedSource* seeds, std::optional<std::uint64_t> fixedSeed, QWidge
 TForm1::~TForm1() { FormDestroy(); }
 
 void TForm1::FormCreate() {
-  const ModelInputs& inputs = *this;
-  session::FormView& view = *this;
-  run_ = std::make_unique<session::FormRun>(inputs, *Chart1, view, clock_, fixedSeed_);
+  session::RunLink start;
+  start.seed = fixedSeed_;
+  session::FormView* view = this;
+  session_ = std::make_unique<session::FrontEnd>(*Chart1, view, start, Timer1->isActive(), clock_);
+  ConnectInputs();
   // Widgets paint double-buffered already: the panel never flickers.
-  run_->Create(ZeichenPanel->width(), ZeichenPanel->height());
+  session_->Create(ZeichenPanel->width(), ZeichenPanel->height());
   CreateDrawImage();
 }
 
 void TForm1::CreateDrawImage() {
-  DrawImage = new TImage(run_->Model().Raster(), imageViewport_);
+  DrawImage = new TImage(Model().Raster(), imageViewport_);
   DrawImage->setObjectName(QStringLiteral("DrawImage"));
   DrawImage->setAccessibleName(QStringLiteral("lattice picture"));
   DrawImage->setGeometry(0, 0, ZeichenPanel->width(), ZeichenPanel->height());
@@ -71,38 +73,39 @@ void TForm1::FormDestroy() {
 void TForm1::Timer1Timer() {
   // The error report's own event loop keeps delivering timer events.
   if (reportOpen_) return;
-  const session::HandlerOutcome outcome = run_->Timer1Timer();
-  ApplyToTimer(outcome);
+  const std::string report = session_->Timer1Timer();
+  FollowTimerWish();
   DrawImage->update();
-  if (!outcome.report.empty()) {
-    ShowErrorReport(outcome.report);
+  if (!report.empty()) {
+    ShowErrorReport(report);
     return;
   }
   emit StepDone();
 }
 
 void TForm1::B_setupClick() {
-  const session::HandlerOutcome outcome = run_->B_setupClick();
-  if (!outcome.report.empty()) {
-    ShowErrorReport(outcome.report);
+  const std::string report = session_->B_setupClick();
+  if (!report.empty()) {
+    ShowErrorReport(report);
     return;
   }
   DrawImage->update();
-  ApplyToTimer(outcome);
-}
-
-void TForm1::ApplyToTimer(const session::HandlerOutcome& outcome) {
-  if (!outcome.timerRuns) return;
-  if (*outcome.timerRuns && !Timer1->isActive()) StartTimer();
-  if (!*outcome.timerRuns) StopTimer();
+  FollowTimerWish();
 }
 
 void TForm1::B_stopClick() {
-  if (Timer1->isActive()) {
-    StopTimer();
-  } else {
-    StartTimer();
-  }
+  session_->B_stopClick();
+  FollowTimerWish();
+}
+
+void TForm1::FollowTimerWish() {
+  if (session_->TimerRuns() && !Timer1->isActive()) StartTimer();
+  if (!session_->TimerRuns()) StopTimer();
+}
+
+void TForm1::SetSpeed(const session::Speed& speed) {
+  session_->SetSpeed(speed);
+  Timer1->setInterval(speed.intervalMs);
 }
 
 void TForm1::StartTimer() {
@@ -136,34 +139,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-// The model reads a field when a set-up or a step needs it: the controls are
-// found by their row in the layout table, not searched by name.
-std::string TForm1::Text(std::string ModelSettings::*field) const {
-  const auto rows = FormControls();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].setting == field) return static_cast<const QLineEdit*>(controls_[i])->text().toStdString();
+void TForm1::ConnectInputs() {
+  for (QWidget* control : ControlsOfKind(session::ControlKind::kEdit)) {
+    auto* field = static_cast<QLineEdit*>(control);
+    const std::string name = field->objectName().toStdString();
+    connect(field, &QLineEdit::textChanged, this,
+            [this, name](const QString& text) { session_->SetText(name, text.toStdString()); });
   }
-  return {};
-}
-
-bool TForm1::Box(bool ModelSettings::*box) const {
-  const auto rows = FormControls();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (rows[i].box == box) return static_cast<const QCheckBox*>(controls_[i])->isChecked();
+  for (QWidget* control : ControlsOfKind(session::ControlKind::kCheckBox)) {
+    auto* box = static_cast<QCheckBox*>(control);
+    const std::string name = box->objectName().toStdString();
+    connect(box, &QCheckBox::toggled, this, [this, name](bool on) { session_->SetBox(name, on); });
   }
-  return false;
-}
-
-ModelSettings TForm1::CurrentSettings() const {
-  ModelSettings settings;
-  for (const SettingField& field : SettingFields()) {
-    if (field.IsBox()) {
-      settings.*field.box = Box(field.box);
-    } else {
-      settings.*field.text = Text(field.text);
-    }
-  }
-  return settings;
 }
 
 void TForm1::ShowStep(const std::string& label) {

@@ -1,8 +1,12 @@
 // Form1, the main window: the lattice picture, the fields and boxes the model
 // reads, the two buttons, the step label, the population chart and the step
-// timer. It owns the form's run (session::FormRun, which holds the growth
-// model), is the model's inputs and the run's view; every rule of the model
-// lives in the core, every rule of the form in the session library.
+// timer. It is the desktop's adapter over the window's session
+// (session::FrontEnd, which holds the form's run and the growth model): it
+// pushes every field's text and box's state into the session as they
+// change, shows the run's steps, and keeps its timer as the session wishes.
+// Every rule of the model lives in the core, every rule of the form in the
+// session library. The widgets are its own; other code reaches the form
+// through its handlers, signals and session.
 #pragma once
 
 #include <QCheckBox>
@@ -26,14 +30,13 @@
 #include "session/count_history.h"
 #include "session/form_controls.h"
 #include "session/form_run.h"
-#include "session/run_seeds.h"
+#include "session/front_end.h"
 
 namespace vellamir::app {
 
 using session::CountHistory;
-using session::RunSeeds;
 
-class TForm1 final : public QMainWindow, private ModelInputs, private session::FormView {
+class TForm1 final : public QMainWindow, private session::FormView {
   Q_OBJECT
 
  public:
@@ -45,34 +48,16 @@ class TForm1 final : public QMainWindow, private ModelInputs, private session::F
                   QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // The controls, under their form names.
-  QFrame* ZeichenPanel = nullptr;
-  QTimer* Timer1 = nullptr;
-  QLabel* lbl_Steps = nullptr;
-  QPushButton* B_setup = nullptr;
-  QLabel* lbl_timesteps = nullptr;
-  QPushButton* B_stop = nullptr;
-  TLineChart* Chart1 = nullptr;
-  QLineEdit* E_probab = nullptr;
-  QLabel* Lbl_Prob = nullptr;
-  QCheckBox* Cb_rnd = nullptr;
-  QLabel* Lbl_death = nullptr;
-  QLineEdit* E_death = nullptr;
-  QLabel* Lbl_statProb = nullptr;
-  QLineEdit* E_statProb = nullptr;
-  QCheckBox* Cb_aging = nullptr;
-  TImage* DrawImage = nullptr;
-
-  const GrowthModel& Model() const { return run_->Model(); }
-  RunSeeds& Seeds() { return run_->Seeds(); }
-  const RunSeeds& Seeds() const { return run_->Seeds(); }
-  const CountHistory& History() const { return run_->History(); }
-  // Every field's text and box's state as they are now.
-  ModelSettings CurrentSettings() const;
-  // The run on screen as the batch runner repeats it; none while it took
-  // its seeds from the clock.
-  std::optional<session::RunDescription> RepeatableRun() const { return run_->RepeatableRun(CurrentSettings()); }
+  session::FrontEnd& Session() { return *session_; }
+  const session::FrontEnd& Session() const { return *session_; }
+  const GrowthModel& Model() const { return session_->Run().Model(); }
+  const CountHistory& History() const { return session_->Run().History(); }
   bool ErrorReportOpen() const { return reportOpen_; }
+  bool TimerActive() const { return Timer1->isActive(); }
+  // The speed of the run; an active timer stays active.
+  void SetSpeed(const session::Speed& speed);
+  // The chart as drawn, at the screen's resolution.
+  const QImage& ChartPicture() const { return Chart1->Picture(); }
   // The controls of the layout table of one kind (the fields, say), in the
   // table's order.
   std::vector<QWidget*> ControlsOfKind(session::ControlKind kind) const;
@@ -108,21 +93,38 @@ class TForm1 final : public QMainWindow, private ModelInputs, private session::F
   void FormDestroy();
   void CreateDrawImage();
   void ShowErrorReport(const std::string& text);
-  void ApplyToTimer(const session::HandlerOutcome& outcome);
+  // Pushes every field's text and box's state into the session as it changes.
+  void ConnectInputs();
+  // Starts or stops Timer1 as the session wishes.
+  void FollowTimerWish();
   void StartTimer();
   void StopTimer();
-
-  // ModelInputs: the controls are read when the model needs them.
-  std::string Text(std::string ModelSettings::*field) const override;
-  bool Box(bool ModelSettings::*box) const override;
 
   // FormView: the step label, and the signal of a new run.
   void ShowStep(const std::string& label) override;
   void ShowNewRun() override { emit RunStarted(); }
 
+  // The controls, under their form names.
+  QFrame* ZeichenPanel = nullptr;
+  QTimer* Timer1 = nullptr;
+  QLabel* lbl_Steps = nullptr;
+  QPushButton* B_setup = nullptr;
+  QLabel* lbl_timesteps = nullptr;
+  QPushButton* B_stop = nullptr;
+  TLineChart* Chart1 = nullptr;
+  QLineEdit* E_probab = nullptr;
+  QLabel* Lbl_Prob = nullptr;
+  QCheckBox* Cb_rnd = nullptr;
+  QLabel* Lbl_death = nullptr;
+  QLineEdit* E_death = nullptr;
+  QLabel* Lbl_statProb = nullptr;
+  QLineEdit* E_statProb = nullptr;
+  QCheckBox* Cb_aging = nullptr;
+  TImage* DrawImage = nullptr;
+
   SeedSource* clock_;
   std::optional<std::uint64_t> fixedSeed_;
-  std::unique_ptr<session::FormRun> run_;
+  std::unique_ptr<session::FrontEnd> session_;
   QWidget* imageViewport_ = nullptr;
   bool reportOpen_ = false;
   TextFit textFit_;

@@ -6,7 +6,7 @@ import { ReportDialog, SeedDialog } from './dialogs.js';
 import { copyText, download } from './downloads.js';
 import { FormView } from './form_view.js';
 import { RunLoop } from './run_loop.js';
-import { kCannotRepeat, Toolbar } from './toolbar.js';
+import { Toolbar } from './toolbar.js';
 import createVellamir from './vellamir.js';
 
 // The form's font is served with the page; the chart's texts are drawn
@@ -16,7 +16,9 @@ const [module] = await Promise.all([
   document.fonts.load('10px "Vellamir Tahoma"').catch(() => []),
 ]);
 const layout = module.formLayout();
-const page = new module.Page([...new URLSearchParams(window.location.search)]);
+const page = new module.Page([...new URLSearchParams(window.location.search)],
+  `${window.location.origin}${window.location.pathname}`);
+const cannotRepeat = module.cannotRepeat();
 const timings = { loaded: performance.now(), firstFrame: null, runEnded: null };
 window.vellamirTimings = timings; // read by the benchmark
 
@@ -97,19 +99,25 @@ function startStop() {
   loop.kick();
 }
 
-async function copy(text, what) {
-  if (!text) {
-    note(kCannotRepeat);
-    return;
-  }
-  note((await copyText(text)) ? `Copied ${what}: ${text}` : `Could not copy ${what}: ${text}`);
+// The chart as drawn on its canvas, at device resolution.
+function drawnChart() {
+  const canvas = chart.canvas;
+  const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  return { width: canvas.width, height: canvas.height, data };
 }
 
-function saveChart() {
-  const canvas = chart.canvas;
-  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-  const png = module.encodePicture(canvas.width, canvas.height, pixels);
-  if (png) download('chart.png', png, 'image/png');
+// One output of the outputs table: a file to download or a text to copy.
+async function handOut(row) {
+  const output = page.output(row.name, row.drawnChart ? drawnChart() : null);
+  if (row.fileName) {
+    if (output) download(row.fileName, output, row.mediaType);
+    return;
+  }
+  if (!output) {
+    if (row.needsRepeatableRun) note(cannotRepeat);
+    return;
+  }
+  note((await copyText(output)) ? `Copied: ${output}` : `Could not copy: ${output}`);
 }
 
 form = new FormView(document.getElementById('form'), layout, page, { setup, startStop });
@@ -118,7 +126,7 @@ const seedDialog = new SeedDialog((typed) => page.chooseSeed(typed), () => {
   showSeedState();
   note(`${page.seedStatus()}: takes effect at the next set-up`);
 });
-toolbar = new Toolbar(document.getElementById('toolbar'), speeds, {
+toolbar = new Toolbar(document.getElementById('toolbar'), speeds, module.outputs(), cannotRepeat, {
   singleStep: () => loop.singleStep(),
   speed: (name) => {
     page.setSpeed(name);
@@ -126,17 +134,7 @@ toolbar = new Toolbar(document.getElementById('toolbar'), speeds, {
     loop.kick();
   },
   seed: () => seedDialog.show(page.chosenSeed()),
-  exportCounts: () => download('counts.csv', page.countsCsv(), 'text/csv'),
-  saveLattice: () => {
-    const png = page.latticePng();
-    if (png) download('lattice.png', png, 'image/png');
-  },
-  saveChart,
-  copyCommand: () => copy(page.batchCommand(), 'the batch command'),
-  copyLink: () => {
-    const query = page.linkQuery();
-    copy(query && `${window.location.origin}${window.location.pathname}?${query}`, 'the link to this run');
-  },
+  output: handOut,
 });
 loop = new RunLoop(page, {
   onStep: () => {

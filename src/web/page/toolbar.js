@@ -1,6 +1,6 @@
 // What the page adds to the form, as the desktop's menus do: single step,
-// speed and seed; the counts, lattice and chart as files; the batch command
-// and a link that repeat the run.
+// speed and seed, and a button for every output of the module's outputs
+// table (the files, the batch command and a link that repeat the run).
 
 function button(id, text, title, onClick) {
   const element = document.createElement('button');
@@ -23,11 +23,11 @@ function group(label, ...items) {
   return element;
 }
 
-export const kCannotRepeat =
-  'This run took its seeds from the clock and cannot be repeated: choose a fixed seed (Seed…) and start a new run.';
-
 export class Toolbar {
-  constructor(root, speeds, actions) {
+  // `outputs` is the module's outputs table; `actions.output(row)` hands
+  // one out.
+  constructor(root, speeds, outputs, cannotRepeat, actions) {
+    this.cannotRepeat = cannotRepeat;
     this.singleStep = button('single-step', 'Single Step', 'One time step while the run is paused', actions.singleStep);
     const speedLabel = document.createElement('label');
     speedLabel.textContent = 'Speed ';
@@ -38,14 +38,16 @@ export class Toolbar {
     speedLabel.append(this.speed);
     const seed = button('choose-seed', 'Seed…', 'Seeds from the clock, or a fixed seed that makes runs repeatable',
       actions.seed);
-    const counts = button('export-counts', 'Export Counts', 'The counts of every step of this run as CSV',
-      actions.exportCounts);
-    const lattice = button('save-lattice', 'Save Lattice Picture', 'The lattice as a PNG picture', actions.saveLattice);
-    const chart = button('save-chart', 'Save Chart Picture', 'The chart as a PNG picture', actions.saveChart);
-    this.copyCommand = button('copy-command', 'Copy Batch Command', '', actions.copyCommand);
-    this.copyLink = button('copy-link', 'Copy Link to This Run', '', actions.copyLink);
-    root.append(group('Run', this.singleStep, speedLabel, seed), group('Files', counts, lattice, chart),
-      group('Repeat this run', this.copyCommand, this.copyLink));
+    const groups = new Map();
+    this.needRepeatableRun = [];
+    for (const row of outputs) {
+      const element = button(row.id, row.label, row.tip, () => actions.output(row));
+      if (row.needsRepeatableRun) this.needRepeatableRun.push([element, row.tip]);
+      if (!groups.has(row.group)) groups.set(row.group, []);
+      groups.get(row.group).push(element);
+    }
+    root.append(group('Run', this.singleStep, speedLabel, seed),
+      ...[...groups].map(([title, items]) => group(title, ...items)));
   }
 
   showRunning(running) {
@@ -56,12 +58,12 @@ export class Toolbar {
     this.speed.value = name;
   }
 
-  // A run that took its seeds from the clock cannot be repeated: the two
-  // copies say so (they stay focusable, so that the reason can be heard).
+  // A run that took its seeds from the clock cannot be repeated: the copies
+  // say so (they stay focusable, so that the reason can be heard).
   showRepeatable(repeatable) {
-    for (const [element, what] of [[this.copyCommand, 'the vellamir-batch command'], [this.copyLink, 'a link']]) {
+    for (const [element, tip] of this.needRepeatableRun) {
       element.setAttribute('aria-disabled', String(!repeatable));
-      element.title = repeatable ? `Copy ${what} that repeats this run` : kCannotRepeat;
+      element.title = repeatable ? tip : this.cannotRepeat;
     }
   }
 }
