@@ -117,7 +117,7 @@ std::vector<Spec> RunOptions() {
     const std::string help = field.IsBox() ? field.help : field.help + " (default \"" + field.ValueIn(defaults) + "\")";
     table.push_back({std::string("--") + field.name, field.IsBox() ? "" : "TEXT", help,
                      [&field](ParseState& s, const std::string& v) {
-                       field.Set(s.options.settings, field.IsBox() ? "on" : v);
+                       field.Set(s.options.settings, field.IsBox() ? kBoxOn : v);
                        return Applied::kTaken;
                      }});
   }
