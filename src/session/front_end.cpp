@@ -58,7 +58,7 @@ std::string FrontEnd::CountsStatus() const {
 }
 
 std::optional<std::string> FrontEnd::Output(const OutputRow& row, const DrawnPicture& chart) const {
-  const OutputSources sources{run_.History(), run_.Model().Raster(), chart, RepeatableRun(), speed_, pageAddress_};
+  const OutputSources sources{run_.History(), run_.Model(), chart, RepeatableRun(), speed_, pageAddress_};
   return row.make(sources);
 }
 

@@ -1,6 +1,8 @@
 #include "session/outputs.h"
 
 #include <array>
+#include <sstream>
+#include <utility>
 
 #include "export/png_encoding.h"
 #include "session/run_link.h"
@@ -11,7 +13,15 @@ namespace {
 
 std::optional<std::string> CountsCsvOf(const OutputSources& sources) { return CountsCsv(sources.history); }
 
-std::optional<std::string> LatticePngOf(const OutputSources& sources) { return exporting::EncodePng(sources.lattice); }
+std::optional<std::string> LatticePngOf(const OutputSources& sources) {
+  return exporting::EncodePng(sources.model.Raster());
+}
+
+std::optional<std::string> SitesPngOf(const OutputSources& sources) {
+  std::ostringstream png;
+  if (!exporting::WriteLatticePng(png, sources.model, exporting::kMinPictureScale)) return std::nullopt;
+  return std::move(png).str();
+}
 
 std::optional<std::string> ChartPngOf(const OutputSources& sources) {
   const DrawnPicture& chart = sources.chart;
@@ -29,10 +39,13 @@ std::optional<std::string> RunLinkOf(const OutputSources& sources) {
   return std::string(sources.pageAddress) + "?" + RunLinkQuery(run.seed, sources.speed, run.settings);
 }
 
-constexpr std::array<OutputRow, 5> kOutputs{{
+constexpr std::array<OutputRow, 6> kOutputs{{
     {"saveLattice", "Save &Lattice Picture", "Save the lattice as a PNG, the pixels of vellamir-batch --snapshot",
      "lattice.png", "image/png", "PNG pictures", "pictures", "Ctrl+S", OutputGroup::kFiles, false, false, false,
      &LatticePngOf},
+    {"saveSites", "Save Lattice &Sites", "Save the lattice with one pixel a site, the pixels of --snapshot-scale 1",
+     "sites.png", "image/png", "PNG pictures", "pictures", "Ctrl+Alt+S", OutputGroup::kFiles, false, false, false,
+     &SitesPngOf},
     {"saveChart", "Save &Chart Picture", "Save the chart as drawn, as a PNG", "chart.png", "image/png", "PNG pictures",
      "pictures", "Ctrl+Shift+S", OutputGroup::kFiles, false, false, true, &ChartPngOf},
     {"exportCounts", "&Export Counts", "Save the counts of every step of this run as CSV", "counts.csv", "text/csv",

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/raster_canvas.h"
+#include "core/model/growth_model.h"
 #include "session/batch_command.h"
 #include "session/count_history.h"
 #include "session/speed.h"
@@ -26,7 +26,7 @@ struct DrawnPicture {
 // What an output is made from: the run on screen and what the front end drew.
 struct OutputSources {
   const CountHistory& history;
-  const RasterCanvas& lattice;
+  const GrowthModel& model;
   DrawnPicture chart;
   std::optional<RunDescription> repeatableRun;  // none while the seeds came from the clock
   const Speed& speed;

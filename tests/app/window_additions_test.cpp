@@ -179,6 +179,12 @@ class WindowAdditionsTest : public QObject {
     RunBatch(arguments + QStringList{QStringLiteral("--snapshot"), dir_.filePath(QStringLiteral("snapshot.png"))});
     QCOMPARE(QImage(picture), QImage(dir_.filePath(QStringLiteral("snapshot.png"))));
     QCOMPARE(QImage(picture).size(), QSize(404, 404));
+
+    const QString sites = dir_.filePath(QStringLiteral("sites.png"));
+    QVERIFY(w.additions.File().SaveTo("saveSites", sites));
+    RunBatch(arguments + QStringList{QStringLiteral("--snapshot"), dir_.filePath(QStringLiteral("scale1.png")),
+                                     QStringLiteral("--snapshot-scale"), QStringLiteral("1")});
+    QCOMPARE(ReadAll(sites), ReadAll(dir_.filePath(QStringLiteral("scale1.png"))));
   }
 
   void theChartPictureIsWhatTheChartShows() {

@@ -100,13 +100,17 @@ describe('a run', () => {
     assert.match(await text(page, '#status-note'), /cannot be repeated/);
   });
 
-  it('saves the lattice picture with the batch runner\'s snapshot bytes', async () => {
+  it('saves the lattice pictures with the batch runner\'s snapshot bytes', async () => {
     const { page, downloads } = await open('?seed=42&probab=60&random-cells=on');
     await waitForRunEnd(page);
     await page.click('#save-lattice');
-    const snapshot = join(temporaryFolder('snapshot'), 'lattice.png');
-    runBatch(['--seed', '42', '--probab=60', '--random-cells', '--snapshot', snapshot]);
-    assert.deepEqual(await downloaded(downloads, 'lattice.png'), readFileSync(snapshot));
+    await page.click('#save-sites');
+    const folder = temporaryFolder('snapshot');
+    const run = ['--seed', '42', '--probab=60', '--random-cells', '--snapshot'];
+    runBatch([...run, join(folder, 'lattice.png')]);
+    runBatch([...run, join(folder, 'sites.png'), '--snapshot-scale', '1']);
+    assert.deepEqual(await downloaded(downloads, 'lattice.png'), readFileSync(join(folder, 'lattice.png')));
+    assert.deepEqual(await downloaded(downloads, 'sites.png'), readFileSync(join(folder, 'sites.png')));
   });
 
   it('saves the chart picture as a PNG of the chart as drawn', async () => {
