@@ -31,5 +31,4 @@ done
   exit 2
 }
 "$root/scripts/build.sh" web
-echo "vellamir: serving the browser edition; Ctrl+C stops it" >&2
 exec node "$root/scripts/lib/serve_static.mjs" "$root/build-web/site" "$port"

@@ -13,14 +13,20 @@ FormRun::FormRun(const ModelInputs& inputs, chart::LineChart& chart, FormView& v
 
 FormRun::~FormRun() = default;
 
-void FormRun::Create(int panelWidth, int panelHeight) {
+HandlerOutcome FormRun::Create(int panelWidth, int panelHeight) {
   const LatticeSize size = LatticeSizeForPanel(panelWidth, panelHeight);
   StepReport& report = *this;
   model_ = std::make_unique<GrowthModel>(size, panelWidth, panelHeight, inputs_, report, seeds_);
-  model_->CreateCells();
+  HandlerOutcome outcome;
+  try {
+    model_->CreateCells();
+  } catch (const std::exception& error) {
+    outcome = {false, ReportText(error)};
+  }
   model_->SetTimeStep(0);
   chart_.SetRanges(0.0, static_cast<double>(GrowthModel::kRunLength), 0.0,
                    static_cast<double>(WrapAdd(WrapMul(size.cols, size.rows), 100)));
+  return outcome;
 }
 
 HandlerOutcome FormRun::Timer1Timer() {

@@ -46,8 +46,11 @@ class FormRun final : private StepReport {
   ~FormRun() override;
 
   // FormCreate's part: the model for the panel, its first set-up, and the
-  // chart's ranges: 0 to the run length across, 0 to the sites + 100 up.
-  void Create(int panelWidth, int panelHeight);
+  // chart's ranges: 0 to the run length across, 0 to the sites + 100 up. A
+  // growth probability that does not convert leaves the lattice empty and
+  // the timer stopped, and the report says why (the page's link can give
+  // the first set-up any text).
+  HandlerOutcome Create(int panelWidth, int panelHeight);
 
   // The timer's handler: one step. It stops the timer when the run ends,
   // and when a field does not convert (nothing changed then, and the report

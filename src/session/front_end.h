@@ -29,8 +29,10 @@ class FrontEnd final : private ModelInputs, private FormView {
   FrontEnd(chart::LineChart& chart, FormView* view, const RunLink& link, bool timerRuns, SeedSource* clock = nullptr);
   ~FrontEnd() override;
 
-  // The model for the lattice panel and its first set-up.
-  void Create(int panelWidth, int panelHeight) { run_.Create(panelWidth, panelHeight); }
+  // The model for the lattice panel and its first set-up; the error
+  // report's text when that set-up could not read the growth probability
+  // (the run then stays paused on an empty lattice).
+  std::string Create(int panelWidth, int panelHeight) { return Apply(run_.Create(panelWidth, panelHeight)); }
 
   // A field's text or a box's state, by the control's name; unknown names
   // change nothing and read as empty.

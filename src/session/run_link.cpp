@@ -8,7 +8,23 @@ namespace vellamir::session {
 
 namespace {
 
-// Reads one parameter into the link, or says why it cannot.
+bool IsKnown(const std::string& name) { return name == "seed" || name == "speed" || FindSettingField(name) != nullptr; }
+
+// C0 controls, DEL, and C1 controls as UTF-8 encodes them (C2 80 to C2 9F):
+// no shell can pass a NUL, and no dialog shows the others.
+bool HasControlCharacter(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
+}
+
+// Reads one known parameter into the link, or says why it cannot.
 std::string ReadParameter(const std::string& name, const std::string& value, RunLink& link) {
   if (name == "seed") {
     ValueReading<std::uint64_t> seed = ReadSeedValue(name, value);
@@ -21,7 +37,7 @@ std::string ReadParameter(const std::string& name, const std::string& value, Run
     return speed.problem;
   }
   const SettingField* field = FindSettingField(name);
-  if (field == nullptr) return "unknown parameter '" + name + "'";
+  if (HasControlCharacter(value)) return name + " holds a control character, which no field can take";
   if (std::string refusal = field->Refusal(value); !refusal.empty()) return refusal;
   field->Set(link.settings, value);
   return {};
@@ -33,6 +49,12 @@ RunLinkReading ReadRunLink(const QueryParameters& parameters) {
   RunLinkReading reading;
   std::vector<std::string> seen;
   for (const auto& [name, value] : parameters) {
+    if (!IsKnown(name)) {
+      if (std::find(reading.ignored.begin(), reading.ignored.end(), name) == reading.ignored.end()) {
+        reading.ignored.push_back(name);
+      }
+      continue;
+    }
     if (std::find(seen.begin(), seen.end(), name) != seen.end()) {
       reading.problem = name + " is given twice";
       return reading;
@@ -42,6 +64,18 @@ RunLinkReading ReadRunLink(const QueryParameters& parameters) {
     if (!reading.problem.empty()) return reading;
   }
   return reading;
+}
+
+std::string IgnoredParametersNote(const std::vector<std::string>& ignored) {
+  if (ignored.empty()) return {};
+  std::string names;
+  for (std::size_t i = 0; i < ignored.size(); ++i) {
+    if (i > 0) names += i + 1 == ignored.size() ? " and " : ", ";
+    names += ignored[i];
+  }
+  const bool one = ignored.size() == 1;
+  return std::string(one ? "This link's parameter " : "This link's parameters ") + names +
+         (one ? " is not this page's and was ignored." : " are not this page's and were ignored.");
 }
 
 std::string PercentEncode(std::string_view text) {

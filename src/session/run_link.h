@@ -25,13 +25,22 @@ struct RunLink {
 
 struct RunLinkReading {
   RunLink link;
-  std::string problem;  // empty when every parameter was understood
+  std::string problem;  // empty when every known parameter could be used
+  // Parameters the page does not know (links pasted into mail and social
+  // sites gain some), each named once, in the order they came: ignored.
+  std::vector<std::string> ignored;
 };
 
-// The query's parameters, already decoded, in the order they came.
+// The query's parameters, already decoded, in the order they came. A
+// known parameter given twice, a value that cannot be used, and a field's
+// text with a control character in it are problems; unknown parameters are
+// ignored.
 using QueryParameters = std::vector<std::pair<std::string, std::string>>;
 
 RunLinkReading ReadRunLink(const QueryParameters& parameters);
+// "This link's parameters utm_source and fbclid are not this page's and
+// were ignored."; empty for none.
+std::string IgnoredParametersNote(const std::vector<std::string>& ignored);
 
 // "seed=42&speed=fastest&probab=100&..." with every value percent-encoded.
 std::string RunLinkQuery(std::uint64_t seed, const Speed& speed, const ModelSettings& settings);

@@ -39,6 +39,8 @@ EMSCRIPTEN_BINDINGS(vellamir) {
   emscripten::class_<Page>("Page")
       .constructor<const emscripten::val&, const std::string&>()
       .function("linkProblem", &Page::LinkProblem)
+      .function("ignoredNote", &Page::IgnoredNote)
+      .function("startReport", &Page::StartReport)
       .function("setText", &SetText)
       .function("setBox", &SetBox)
       .function("textOf", &TextOf)

@@ -24,11 +24,12 @@ session::RunLinkReading ReadLink(const val& parameters) {
 Page::Page(const val& parameters, const std::string& address) {
   const session::RunLinkReading reading = ReadLink(parameters);
   problem_ = reading.problem;
+  ignoredNote_ = session::IgnoredParametersNote(reading.ignored);
   const bool understood = problem_.empty();
   session_ =
       std::make_unique<session::FrontEnd>(chart_, nullptr, understood ? reading.link : session::RunLink{}, understood);
   session_->SetPageAddress(address);
-  session_->Create(session::kLatticePanel.width, session::kLatticePanel.height);
+  startReport_ = session_->Create(session::kLatticePanel.width, session::kLatticePanel.height);
 }
 
 val Page::LatticePixels() {

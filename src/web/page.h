@@ -24,6 +24,11 @@ class Page {
   Page(const emscripten::val& parameters, const std::string& address);
 
   std::string LinkProblem() const { return problem_; }
+  // The note on the link's parameters the page does not know; empty for none.
+  std::string IgnoredNote() const { return ignoredNote_; }
+  // The error report of the first set-up (a growth probability from the
+  // link that does not convert); empty when it ran.
+  std::string StartReport() const { return startReport_; }
   session::FrontEnd& Session() { return *session_; }
   const session::FrontEnd& Session() const { return *session_; }
 
@@ -55,6 +60,8 @@ class Page {
 
  private:
   std::string problem_;
+  std::string ignoredNote_;
+  std::string startReport_;
   RecordedChart chart_;
   std::unique_ptr<session::FrontEnd> session_;
   std::vector<std::uint8_t> rgba_;

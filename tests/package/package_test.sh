@@ -71,15 +71,15 @@ version="$(sed -n 's/^Version: //p' <(dpkg-deb -f "$deb"))"
 cmp -s <("$root/usr/bin/vellamir-batch" --seed 42 --probab 60 --aging) \
   <("$build/src/batch/vellamir-batch" --seed 42 --probab 60 --aging) || fail "the packaged program's output differs"
 
-# The completion, as bash would ask it.
+# The completion, as bash would ask it of the packaged program.
 complete_line() {  # words... -> the completions of the last word
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _vellamir_batch; echo "${COMPREPLY[*]}"' \
     _ "$root/usr/share/bash-completion/completions/vellamir-batch" "$@"
 }
-[[ "$(complete_line vellamir-batch --su)" == "--summary" ]] || fail "completion of options: $(complete_line vellamir-batch --su)"
-[[ "$(complete_line vellamir-batch --vary a)" == "aging=" ]] || fail "completion of --vary names"
-[[ "$(complete_line vellamir-batch --vary aging = o)" == "on off off,on on,off" ]] || fail "completion of on/off"
-[[ "$(complete_line vellamir-batch me)" == "merge" ]] || fail "completion of merge"
+[[ "$(complete_line "$root/usr/bin/vellamir-batch" --su)" == "--summary" ]] || fail "completion of options: $(complete_line "$root/usr/bin/vellamir-batch" --su)"
+[[ "$(complete_line "$root/usr/bin/vellamir-batch" --vary a)" == "aging=" ]] || fail "completion of --vary names"
+[[ "$(complete_line "$root/usr/bin/vellamir-batch" --vary aging = o)" == "on off off,on on,off" ]] || fail "completion of on/off"
+[[ "$(complete_line "$root/usr/bin/vellamir-batch" me)" == "merge" ]] || fail "completion of merge"
 touch "$work/snap.png"
-[[ "$(complete_line vellamir-batch --snapshot "$work/sn")" == "$work/snap.png" ]] || fail "completion of file names"
+[[ "$(complete_line "$root/usr/bin/vellamir-batch" --snapshot "$work/sn")" == "$work/snap.png" ]] || fail "completion of file names"
 echo "package test: passed"

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "session/batch_command.h"
 #include "session/form_run.h"
@@ -97,10 +98,27 @@ TEST(RunLink, SaysWhichValueItCannotUse) {
       {{{"seed", ""}}, "seed needs a whole number from 0 to 18446744073709551615, not ''"},
       {{{"speed", "fast"}}, "speed takes one of fastest, 100, 30, 10, 2, not 'fast'"},
       {{{"aging", "yes"}}, "aging takes on or off, not 'yes'"},
-      {{{"sed", "42"}}, "unknown parameter 'sed'"},
       {{{"seed", "1"}, {"seed", "2"}}, "seed is given twice"},
+      {{{"statprob", std::string("6\0", 2)}}, "statprob holds a control character, which no field can take"},
+      {{{"probab", "6\n0"}}, "probab holds a control character, which no field can take"},
+      {{{"death", "3\xC2\x85"}}, "death holds a control character, which no field can take"},  // U+0085
   };
   for (const auto& [parameters, problem] : cases) EXPECT_EQ(ReadRunLink(parameters).problem, problem);
+  EXPECT_EQ(ReadRunLink({{"death", "\xC3\xA9"}}).problem, "");  // é is a text like any other
+}
+
+TEST(RunLink, IgnoresAndNamesParametersItDoesNotKnow) {
+  const RunLinkReading reading =
+      ReadRunLink({{"utm_source", "mail"}, {"seed", "42"}, {"fbclid", "x"}, {"utm_source", "again"}});
+  EXPECT_EQ(reading.problem, "");
+  EXPECT_EQ(reading.link.seed, 42U);
+  EXPECT_EQ(reading.ignored, (std::vector<std::string>{"utm_source", "fbclid"}));
+  EXPECT_EQ(IgnoredParametersNote(reading.ignored),
+            "This link's parameters utm_source and fbclid are not this page's and were ignored.");
+  EXPECT_EQ(IgnoredParametersNote({"a"}), "This link's parameter a is not this page's and was ignored.");
+  EXPECT_EQ(IgnoredParametersNote({}), "");
+  // A known parameter's problem still stops the run.
+  EXPECT_EQ(ReadRunLink({{"x", "1"}, {"seed", "1"}, {"seed", "1"}}).problem, "seed is given twice");
 }
 
 TEST(StatusTexts, ShowSeedSpeedCountsAndTheSeedProblem) {

@@ -10,6 +10,7 @@ import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 export const site = process.env.VELLAMIR_SITE;
+export { serverScript };
 const batchBinary = process.env.VELLAMIR_BATCH;
 const serverScript = fileURLToPath(new URL('../../scripts/lib/serve_static.mjs', import.meta.url));
 
@@ -22,8 +23,13 @@ export function temporaryFolder(kind) {
   return folder;
 }
 
-export async function startServer() {
-  const child = spawn(process.execPath, [serverScript, site, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// The static server on `folder` (the site by default) and any free port.
+// `asUser` runs it as that user id (the tests run it as nobody when they
+// are root, whom no file mode stops).
+export async function startServer(folder = site, { asUser } = {}) {
+  const command = [process.execPath, serverScript, folder, '0'];
+  if (asUser !== undefined) command.unshift('setpriv', `--reuid=${asUser}`, `--regid=${asUser}`, '--clear-groups');
+  const child = spawn(command[0], command.slice(1), { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     child.once('error', reject);
     child.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));

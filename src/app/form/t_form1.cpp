@@ -51,6 +51,7 @@ void TForm1::FormCreate() {
   session_ = std::make_unique<session::FrontEnd>(*Chart1, view, start, Timer1->isActive(), clock_);
   ConnectInputs();
   // Widgets paint double-buffered already: the panel never flickers.
+  // The form's own defaults always convert: the first set-up has no report.
   session_->Create(ZeichenPanel->width(), ZeichenPanel->height());
   CreateDrawImage();
 }

@@ -83,12 +83,21 @@ function showReport(text) {
   report.show(text, () => loop.kick());
 }
 
+// The quiet note on a link's ignored parameters, until dismissed or the
+// next new Setup.
+const linkNote = document.getElementById('link-note');
+function dismissLinkNote() {
+  linkNote.hidden = true;
+}
+document.getElementById('link-note-close').addEventListener('click', dismissLinkNote);
+
 function setup() {
   const problem = page.setupClick();
   if (problem) {
     showReport(problem);
     return;
   }
+  dismissLinkNote();
   showSeedState();
   invalidate();
   loop.kick();
@@ -166,6 +175,10 @@ if (problem) {
   message.textContent = `This link cannot start a run: ${problem}`;
   message.hidden = false;
 }
+if (page.ignoredNote()) {
+  document.getElementById('link-note-text').textContent = page.ignoredNote();
+  linkNote.hidden = false;
+}
 toolbar.showRunning(page.timerActive());
 document.documentElement.dataset.run = page.timerActive() ? 'running' : 'paused';
 showSeedState();
@@ -188,4 +201,7 @@ window.addEventListener('resize', () => {
 fitToWindow();
 draw();
 form.focusFirst();
+// A growth probability from the link that does not convert: the form's own
+// report, as new Setup gives it; the run waits.
+if (page.startReport()) showReport(page.startReport());
 loop.kick();
