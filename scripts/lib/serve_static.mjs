@@ -16,6 +16,8 @@ const kTypes = {
   '.wasm': 'application/wasm',
   '.ttf': 'font/ttf',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const [folder, portText = '0'] = process.argv.slice(2);

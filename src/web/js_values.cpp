@@ -102,6 +102,7 @@ val FormLayoutValue() {
   layout.set("height", session::kFormHeight);
   layout.set("title", std::string(session::kDisplayName));
   layout.set("runLength", GrowthModel::kRunLength);
+  layout.set("pixelsPerSite", kPixelsPerSite);
   layout.set("face", CssColour(session::kFormFace));
   layout.set("chartCaption", std::string(session::kChartCaption));
   layout.set("stepCounterDescription", std::string(session::kStepCounterDescription));

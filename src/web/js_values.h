@@ -18,7 +18,7 @@ std::string CssColour(TColor color);
 
 // {controls: [{name, kind, text, place, edge, tabPosition, buddy,
 // accessibleName}], latticePanel, chart, width, height, title, runLength,
-// face, chartCaption, stepCounterDescription}
+// pixelsPerSite, face, chartCaption, stepCounterDescription}
 emscripten::val FormLayoutValue();
 // [{name, label, intervalMs, status}], Fastest first.
 emscripten::val SpeedsValue();

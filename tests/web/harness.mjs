@@ -65,23 +65,32 @@ export async function closeBrowser(browser) {
 }
 
 // A new page of the site with `query`. Every request is recorded, and any
-// that would leave the server is refused.
-export async function openPage(browser, server, query = '', viewport = {}) {
+// that would leave the server is refused. `serviceWorker` lets the page's
+// service worker run (the browser bypasses it while the test intercepts
+// requests, so the requests are then only recorded); `bypassCsp` lets a
+// test add its own script (the accessibility checker).
+export async function openPage(browser, server, query = '', viewport = {},
+  { serviceWorker = false, bypassCsp = false } = {}) {
   const context = await browser.createBrowserContext();
   await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await context.newPage();
   const requests = [];
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    requests.push(request.url());
-    if (request.url().startsWith(server.url) || /^(data|blob):/.test(request.url())) {
-      request.continue();
-    } else {
-      request.abort();
-    }
-  });
+  if (bypassCsp) await page.setBypassCSP(true);
+  if (serviceWorker) {
+    page.on('request', (request) => requests.push(request.url()));
+  } else {
+    await page.setRequestInterception(true);
+    page.on('request', (request) => {
+      requests.push(request.url());
+      if (request.url().startsWith(server.url) || /^(data|blob):/.test(request.url())) {
+        request.continue();
+      } else {
+        request.abort();
+      }
+    });
+  }
   const downloads = temporaryFolder('downloads');
   const session = await page.createCDPSession();
   await session.send('Browser.setDownloadBehavior',

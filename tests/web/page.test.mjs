@@ -41,6 +41,12 @@ const nextFrames = (page) => page.evaluate(
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
+// A file from the toolbar's File menu, as a user picks it.
+async function fromFileMenu(page, id) {
+  await page.click('#file-menu');
+  await page.click(`#${id}`);
+}
+
 describe('a run', () => {
   it('starts when the page loads, reaches step 300 and stops', async () => {
     const { page } = await open();
@@ -55,7 +61,7 @@ describe('a run', () => {
     const { page, downloads } = await open('?seed=42');
     await waitForRunEnd(page);
     assert.equal(await text(page, '#status-seed'), 'seed: 42');
-    await page.click('#export-counts');
+    await fromFileMenu(page, 'export-counts');
     assert.equal((await downloaded(downloads, 'counts.csv')).toString(), runBatch(['--seed', '42']).toString());
   });
 
@@ -70,7 +76,7 @@ describe('a run', () => {
     it(`exports the batch runner's CSV for ?${query}`, async () => {
       const { page, downloads } = await open(`?${query}`);
       await waitForRunEnd(page);
-      await page.click('#export-counts');
+      await fromFileMenu(page, 'export-counts');
       assert.equal((await downloaded(downloads, 'counts.csv')).toString(), runBatch(args).toString());
     });
   }
@@ -87,7 +93,7 @@ describe('a run', () => {
     assert.equal(link, `${server.url}?seed=9&speed=fastest&probab=60&statprob=60&death=30&random-cells=off&aging=on`);
     const again = await open(link.slice(server.url.length));
     await waitForRunEnd(again.page);
-    await again.page.click('#export-counts');
+    await fromFileMenu(again.page, 'export-counts');
     assert.equal((await downloaded(again.downloads, 'counts.csv')).toString(),
       runBatch(['--seed', '9', '--probab=60', '--aging']).toString());
   });
@@ -103,8 +109,8 @@ describe('a run', () => {
   it('saves the lattice pictures with the batch runner\'s snapshot bytes', async () => {
     const { page, downloads } = await open('?seed=42&probab=60&random-cells=on');
     await waitForRunEnd(page);
-    await page.click('#save-lattice');
-    await page.click('#save-sites');
+    await fromFileMenu(page, 'save-lattice');
+    await fromFileMenu(page, 'save-sites');
     const folder = temporaryFolder('snapshot');
     const run = ['--seed', '42', '--probab=60', '--random-cells', '--snapshot'];
     runBatch([...run, join(folder, 'lattice.png')]);
@@ -116,7 +122,7 @@ describe('a run', () => {
   it('saves the chart picture as a PNG of the chart as drawn', async () => {
     const { page, downloads } = await open('?seed=1');
     await waitForRunEnd(page);
-    await page.click('#save-chart');
+    await fromFileMenu(page, 'save-chart');
     const png = await downloaded(downloads, 'chart.png');
     assert.deepEqual([...png.subarray(1, 4)].map((c) => String.fromCharCode(c)).join(''), 'PNG');
     assert.equal(png.readUInt32BE(16), 369);
@@ -297,7 +303,7 @@ describe('the page on the screen', () => {
     assert.deepEqual(result.areaColours, ['0,0,255', '0,128,0', '255,0,0', '255,255,255']);
   });
 
-  it('fits a window 1024 pixels wide, and scales down in a narrower one', async () => {
+  it('fits a window 1024 pixels wide, and reflows in a narrower one', async () => {
     for (const width of [1024, 600]) {
       const { page } = await open('', { width, height: 700 });
       const fit = await page.evaluate(() => {

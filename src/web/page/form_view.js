@@ -1,8 +1,28 @@
 // The form: its controls, built from the form's table that the module
-// gives, at their places, in their Tab order, bound to the page's Form1.
-// The lattice panel shows the model's pixels; the chart has its own view.
+// gives, at their places, bound to the page's session. The elements stand in
+// the document in the form's Tab order (the lattice first, each label just
+// before its field, the step counter after its label, the chart last), so
+// that Tab, a screen reader and the one-column layout of a narrow screen
+// all follow it without any tabindex. The lattice panel shows the model's
+// pixels; the chart has its own view.
 
-const kTabBase = 1; // Tab positions start at 0; tabindex 0 means "in page order"
+// The controls in the document's order: those that take the focus by their
+// Tab position, each after the labels that name it, then the others, each
+// after its labels.
+function documentOrder(controls) {
+  const order = [];
+  const place = (control) => {
+    if (order.includes(control)) return;
+    for (const label of controls) {
+      if (label.buddy === control.name && !order.includes(label)) order.push(label);
+    }
+    order.push(control);
+  };
+  controls.filter((control) => control.tabPosition >= 0).sort((a, b) => a.tabPosition - b.tabPosition).forEach(place);
+  controls.filter((control) => !control.buddy).forEach(place);
+  controls.forEach(place);
+  return order;
+}
 
 function placeAt(element, place) {
   element.style.left = `${place.x}px`;
@@ -35,14 +55,16 @@ export class FormView {
     root.setAttribute('aria-label', layout.title);
     for (const control of layout.controls) this.controls.set(control.name, this.#create(control, layout));
     for (const control of layout.controls) this.#bindBuddy(control);
-    this.#createLattice(root, layout.latticePanel);
+    this.#createLattice(layout.latticePanel);
+    this.pixelsPerSite = layout.pixelsPerSite;
     this.chartCanvas = document.createElement('canvas');
     this.chartCanvas.id = 'Chart1';
     this.chartCanvas.setAttribute('role', 'img');
     this.chartCanvas.setAttribute('aria-label', 'population chart');
     this.chartCanvas.setAttribute('aria-description', layout.chartCaption.trim());
     placeAt(this.chartCanvas, layout.chart);
-    for (const element of [...this.controls.values(), this.panel, this.chartCanvas]) root.append(element);
+    const ordered = documentOrder(layout.controls).map((control) => this.controls.get(control.name));
+    root.append(this.panel, ...ordered, this.chartCanvas);
 
     this.controls.get('B_setup').addEventListener('click', () => handlers.setup());
     this.controls.get('B_stop').addEventListener('click', () => handlers.startStop());
@@ -107,8 +129,7 @@ export class FormView {
         throw new Error(`unknown control kind ${control.kind}`);
     }
     element.id = control.name;
-    const focusable = control.kind === 'checkbox' ? element.querySelector('input') : element;
-    if (control.tabPosition >= 0) focusable.tabIndex = control.tabPosition + kTabBase;
+    if (control.tabPosition < 0 && control.kind !== 'label') element.tabIndex = -1;
     return element;
   }
 
@@ -124,7 +145,7 @@ export class FormView {
     }
   }
 
-  #createLattice(root, place) {
+  #createLattice(place) {
     // The frame lies around the picture, so that every site shows at its
     // place in the form.
     this.panel = document.createElement('div');
@@ -150,8 +171,34 @@ export class FormView {
     if (label.textContent !== text) label.textContent = text;
   }
 
-  // The model's pixels, each lattice pixel a square of device pixels.
-  drawLattice(pixels, width, height, scale) {
+  // The lattice's text alternative: what it shows now.
+  describeLattice(counts) {
+    const name = `lattice picture, ${counts}`;
+    if (this.latticeCanvas.getAttribute('aria-label') !== name) this.latticeCanvas.setAttribute('aria-label', name);
+  }
+
+  // The lattice's size on the screen, in device pixels: its place in the
+  // form at `scale` device pixels a form pixel, or (`narrowWidth`, in CSS
+  // pixels, for the one-column layout) as wide as that, with a whole number
+  // of device pixels a site where it can.
+  latticeDeviceSize(width, height, scale, narrowWidth) {
+    if (!narrowWidth) return [Math.round(width * scale), Math.round(height * scale)];
+    const sites = width / this.pixelsPerSite;
+    const ratio = window.devicePixelRatio || 1;
+    const perSite = Math.max(1, Math.floor((narrowWidth * ratio) / sites));
+    return [sites * perSite, (height / this.pixelsPerSite) * perSite];
+  }
+
+  // The room for the lattice in the one-column layout, in CSS pixels: the
+  // form's width less the panel's frame.
+  latticeRoom() {
+    return this.panel.parentElement.clientWidth - (this.panel.offsetWidth - this.latticeCanvas.offsetWidth);
+  }
+
+  // The model's pixels on a canvas of that many device pixels, each lattice
+  // pixel a block of device pixels, shown at `cssSize` ([width, height] in
+  // CSS pixels).
+  drawLattice(pixels, width, height, [deviceWidth, deviceHeight], [cssWidth, cssHeight]) {
     const source = this.latticeSource;
     if (source.width !== width || source.height !== height) {
       source.width = width;
@@ -159,11 +206,13 @@ export class FormView {
     }
     source.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
     const canvas = this.latticeCanvas;
-    const deviceWidth = Math.round(width * scale);
-    const deviceHeight = Math.round(height * scale);
     if (canvas.width !== deviceWidth || canvas.height !== deviceHeight) {
       canvas.width = deviceWidth;
       canvas.height = deviceHeight;
+    }
+    if (canvas.style.width !== `${cssWidth}px`) {
+      canvas.style.width = `${cssWidth}px`;
+      canvas.style.height = `${cssHeight}px`;
     }
     const context = canvas.getContext('2d');
     context.imageSmoothingEnabled = false;

@@ -38,21 +38,45 @@ let chart;
 let loop;
 let toolbar;
 
+// Below the form's width the page is one column (toolbar, lattice, the
+// controls at touch size, chart); from 800 pixels on it has the desktop's
+// layout, scaled down in the last pixels should the window be a little
+// narrower than the form.
+const narrowLayout = window.matchMedia('(max-width: 799px)');
+const kAboutKey = 'vellamir.about';
+
 // Device pixels per pixel of the form: the screen's ratio times the page's
-// own scale in a narrow window, so that the pictures are drawn at the
-// resolution they are shown at.
+// own scale, so that the pictures are drawn at the resolution they are
+// shown at.
 let pageScale = 1;
 function deviceScale() {
   return (window.devicePixelRatio || 1) * pageScale;
 }
 
+function drawLattice(scale) {
+  const width = page.latticeWidth();
+  const height = page.latticeHeight();
+  if (!narrowLayout.matches) {
+    form.drawLattice(page.latticePixels(), width, height, form.latticeDeviceSize(width, height, scale, 0),
+      [layout.latticePanel.width, layout.latticePanel.height]);
+    return;
+  }
+  const device = form.latticeDeviceSize(width, height, scale, form.latticeRoom());
+  const ratio = window.devicePixelRatio || 1;
+  form.drawLattice(page.latticePixels(), width, height, device, device.map((pixels) => pixels / ratio));
+}
+
 function draw() {
   drawPending = false;
   const scale = deviceScale();
-  form.drawLattice(page.latticePixels(), page.latticeWidth(), page.latticeHeight(), scale);
-  chart.draw(scale);
+  drawLattice(scale);
+  // In one column the chart is as wide as the page.
+  chart.draw(narrowLayout.matches
+    ? (window.devicePixelRatio || 1) * (chart.canvas.clientWidth / layout.chart.width) : scale);
   form.showStep(page.stepLabel());
-  status.counts.textContent = page.countsStatus();
+  const counts = page.countsStatus();
+  status.counts.textContent = counts;
+  form.describeLattice(counts);
   if (timings.firstFrame === null) timings.firstFrame = performance.now();
 }
 
@@ -184,11 +208,15 @@ document.documentElement.dataset.run = page.timerActive() ? 'running' : 'paused'
 showSeedState();
 showSpeed();
 
-// A narrower window scales the page down rather than cutting it.
+// A window a little narrower than the desktop's layout scales it down
+// rather than cutting it; the one-column layout needs no scaling.
 const pageElement = document.getElementById('page');
 const viewport = document.getElementById('viewport');
 function fitToWindow() {
   pageElement.style.transform = '';
+  viewport.style.height = '';
+  pageScale = 1;
+  if (narrowLayout.matches) return;
   const width = pageElement.offsetWidth;
   pageScale = Math.min(1, document.documentElement.clientWidth / width);
   pageElement.style.transform = pageScale < 1 ? `scale(${pageScale})` : '';
@@ -205,3 +233,28 @@ form.focusFirst();
 // report, as new Setup gives it; the run waits.
 if (page.startReport()) showReport(page.startReport());
 loop.kick();
+
+// The explanation stays closed once closed, in later visits too.
+const aboutToggle = document.getElementById('about-toggle');
+const aboutText = document.getElementById('about-text');
+function showAbout(open) {
+  aboutToggle.setAttribute('aria-expanded', String(open));
+  aboutText.hidden = !open;
+}
+try {
+  showAbout(localStorage.getItem(kAboutKey) !== 'closed');
+} catch {
+  // no storage: open
+}
+aboutToggle.addEventListener('click', () => {
+  const open = aboutText.hidden;
+  showAbout(open);
+  try {
+    localStorage.setItem(kAboutKey, open ? 'open' : 'closed');
+  } catch {
+    // not remembered
+  }
+});
+
+// After the first visit the page opens and runs offline too.
+if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});

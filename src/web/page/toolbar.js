@@ -1,6 +1,7 @@
 // What the page adds to the form, as the desktop's menus do: single step,
-// speed and seed, and a button for every output of the module's outputs
-// table (the files, the batch command and a link that repeat the run).
+// speed and seed; a File menu with the files of the module's outputs table;
+// and the texts that repeat the run (the batch command and a link), which
+// stay in view. One row from 800 pixels on.
 
 function button(id, text, title, onClick) {
   const element = document.createElement('button');
@@ -12,8 +13,7 @@ function button(id, text, title, onClick) {
   return element;
 }
 
-// The items of one kind stay together when the toolbar wraps, as the
-// desktop's menus group them.
+// The items of one kind stay together, as the desktop's menus group them.
 function group(label, ...items) {
   const element = document.createElement('span');
   element.className = 'group';
@@ -21,6 +21,51 @@ function group(label, ...items) {
   element.setAttribute('aria-label', label);
   element.append(...items);
   return element;
+}
+
+// A button that shows and hides a list of buttons below it (a disclosure:
+// Tab reaches the items, Escape or a click elsewhere closes it, and the
+// focus goes back to the button).
+class MenuButton {
+  constructor(id, text, items) {
+    this.root = document.createElement('span');
+    this.root.className = 'menu';
+    this.button = button(id, `${text} ▾`, `${text}: ${items.map((item) => item.textContent).join(', ')}`,
+      () => this.toggle());
+    this.button.setAttribute('aria-expanded', 'false');
+    this.list = document.createElement('div');
+    this.list.id = `${id}-items`;
+    this.list.className = 'menu-items';
+    this.list.hidden = true;
+    this.list.append(...items);
+    this.button.setAttribute('aria-controls', this.list.id);
+    this.root.append(this.button, this.list);
+    for (const item of items) item.addEventListener('click', () => this.close());
+    this.root.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape' && !this.list.hidden) {
+        event.preventDefault();
+        this.close();
+        this.button.focus();
+      }
+    });
+    document.addEventListener('pointerdown', (event) => {
+      if (!this.root.contains(event.target)) this.close();
+    });
+    this.root.addEventListener('focusout', (event) => {
+      if (event.relatedTarget && !this.root.contains(event.relatedTarget)) this.close();
+    });
+  }
+
+  toggle() {
+    const open = this.list.hidden;
+    this.list.hidden = !open;
+    this.button.setAttribute('aria-expanded', String(open));
+  }
+
+  close() {
+    this.list.hidden = true;
+    this.button.setAttribute('aria-expanded', 'false');
+  }
 }
 
 export class Toolbar {
@@ -38,6 +83,8 @@ export class Toolbar {
     speedLabel.append(this.speed);
     const seed = button('choose-seed', 'Seed…', 'Seeds from the clock, or a fixed seed that makes runs repeatable',
       actions.seed);
+    // The outputs by their groups, in the table's order: the files in a
+    // File menu, the other groups in view.
     const groups = new Map();
     this.needRepeatableRun = [];
     for (const row of outputs) {
@@ -46,8 +93,11 @@ export class Toolbar {
       if (!groups.has(row.group)) groups.set(row.group, []);
       groups.get(row.group).push(element);
     }
-    root.append(group('Run', this.singleStep, speedLabel, seed),
-      ...[...groups].map(([title, items]) => group(title, ...items)));
+    root.append(group('Run', this.singleStep, speedLabel, seed));
+    for (const [title, items] of groups) {
+      root.append(title === 'Files' ? group(title, new MenuButton('file-menu', 'File', items).root)
+        : group(title, ...items));
+    }
   }
 
   showRunning(running) {
