@@ -5,7 +5,7 @@
 // with the server stopped, and the cost of a step per site at 1001 x 1001
 // in WebAssembly (the benchmark's own module, built beside the site, under
 // node). Usage: node bench/web_bench.mjs SITE_FOLDER [REPEATS]
-import { readFileSync, statSync } from 'node:fs';
+import { existsSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 
@@ -64,7 +64,8 @@ try {
     await page.evaluate(() => document.fonts.ready);
     figures.bytes.push([...loaded].reduce((sum, file) => sum + statSync(resolve(site, file)).size, 0));
     await context.close();
-    figures.offlineFrameMs.push(await offlineFirstFrame());
+    // (A site without a service worker, an earlier build, has no offline figure.)
+    if (existsSync(resolve(site, 'service-worker.js'))) figures.offlineFrameMs.push(await offlineFirstFrame());
     // The model compiled as the page's is, on the benchmark's lattice.
     // Given its code directly: this module's loader would fetch a file path.
     const bench = await createVellamirBench({ wasmBinary: readFileSync(`${benchModule}.wasm`) });
@@ -74,6 +75,6 @@ try {
   await closeBrowser(browser);
   server.stop();
 }
-for (const [name, values] of Object.entries(figures)) {
+for (const [name, values] of Object.entries(figures).filter(([, each]) => each.length > 0)) {
   console.log(`${name.padEnd(14)} median ${median(values).toFixed(1).padStart(9)}  (${values.map((v) => v.toFixed(1)).join(', ')})`);
 }

@@ -45,6 +45,17 @@ let toolbar;
 const narrowLayout = window.matchMedia('(max-width: 799px)');
 const kAboutKey = 'vellamir.about';
 
+// After the first visit the page opens and runs offline too. The worker
+// fetches the whole site once more to keep it, so it starts when the first
+// run stands still (or after a few seconds), not while the run starts.
+const kServiceWorkerDelayMs = 5000;
+let workerRegistered = false;
+function registerServiceWorker() {
+  if (workerRegistered || !('serviceWorker' in navigator)) return;
+  workerRegistered = true;
+  navigator.serviceWorker.register('service-worker.js').catch(() => {});
+}
+
 // Device pixels per pixel of the form: the screen's ratio times the page's
 // own scale, so that the pictures are drawn at the resolution they are
 // shown at.
@@ -189,6 +200,7 @@ loop = new RunLoop(page, {
     }
     // The last step's counts are exact once the run stands still.
     announcer.now(running ? 'running' : `paused at step ${page.stepLabel()}`);
+    if (!running) registerServiceWorker();
   },
   isBlocked: () => report.open,
 });
@@ -256,5 +268,5 @@ aboutToggle.addEventListener('click', () => {
   }
 });
 
-// After the first visit the page opens and runs offline too.
-if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
+setTimeout(registerServiceWorker, kServiceWorkerDelayMs);
+if (!page.timerActive()) registerServiceWorker();
