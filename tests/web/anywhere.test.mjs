@@ -9,30 +9,9 @@ import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import {
-  closeBrowser, downloaded, launchBrowser, openPage, runBatch, site, startServer, waitForRunEnd,
-} from './harness.mjs';
+import { browserSession, downloaded, runBatch, site, startServer, waitForRunEnd } from './harness.mjs';
 
-let server;
-let browser;
-const pages = [];
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  for (const { errors } of pages) assert.deepEqual(errors, []);
-  if (browser) await closeBrowser(browser);
-  server?.stop();
-});
-
-async function open(query = '', viewport = {}, options = {}, onServer = server) {
-  const opened = await openPage(browser, onServer, query, viewport, options);
-  pages.push(opened);
-  return opened;
-}
+const { open } = browserSession();
 
 const kWide = { width: 1280, height: 800 };
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };

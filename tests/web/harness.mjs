@@ -2,10 +2,12 @@
 // its process id), Debian's Chromium as a new user with no network besides
 // that server, downloads into a folder of the test's, and the batch runner
 // to compare with.
+import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
@@ -129,4 +131,30 @@ export function runBatch(args) {
 
 export async function clipboard(page) {
   return page.evaluate(() => navigator.clipboard.readText());
+}
+
+// The server and the browser of one test file, started before its tests and
+// stopped after them. `open(query, viewport, options, onServer)` gives a new
+// page (on the file's server unless another is named); after the tests, no
+// page has raised an error or sent a request beyond its server.
+export function browserSession() {
+  const session = { server: null, browser: null, pages: [] };
+  before(async () => {
+    session.server = await startServer();
+    session.browser = await launchBrowser();
+  });
+  after(async () => {
+    for (const { requests, errors, serverUrl } of session.pages) {
+      assert.deepEqual(requests.filter((url) => !url.startsWith(serverUrl) && !/^(data|blob):/.test(url)), []);
+      assert.deepEqual(errors, []);
+    }
+    if (session.browser) await closeBrowser(session.browser);
+    session.server?.stop();
+  });
+  session.open = async (query = '', viewport = {}, options = {}, onServer = session.server) => {
+    const opened = await openPage(session.browser, onServer, query, viewport, options);
+    session.pages.push({ ...opened, serverUrl: onServer.url });
+    return opened;
+  };
+  return session;
 }

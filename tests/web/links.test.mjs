@@ -2,29 +2,10 @@
 // read, parameters the page does not know, control characters, and a long
 // text in the report.
 import assert from 'node:assert/strict';
-import { after, before, describe, it } from 'node:test';
-import { closeBrowser, launchBrowser, openPage, runBatch, startServer, waitForRunEnd } from './harness.mjs';
+import { describe, it } from 'node:test';
+import { browserSession, runBatch, waitForRunEnd } from './harness.mjs';
 
-let server;
-let browser;
-const pages = [];
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  for (const { errors } of pages) assert.deepEqual(errors, []);
-  if (browser) await closeBrowser(browser);
-  server?.stop();
-});
-
-async function open(query) {
-  const opened = await openPage(browser, server, query);
-  pages.push(opened);
-  return opened;
-}
+const { open } = browserSession();
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 const shown = (page, selector) => page.$eval(selector, (element) => !element.hidden);

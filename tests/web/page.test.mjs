@@ -4,36 +4,13 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, describe, it } from 'node:test';
+import { describe, it } from 'node:test';
 import {
-  clipboard, closeBrowser, downloaded, launchBrowser, openPage, runBatch, startServer, temporaryFolder, waitForPause,
-  waitForRunEnd,
+  browserSession, clipboard, downloaded, runBatch, temporaryFolder, waitForPause, waitForRunEnd,
 } from './harness.mjs';
 
-let server;
-let browser;
-const pages = [];
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  // No request of any page left the server, and no page raised an error.
-  for (const { requests, errors } of pages) {
-    assert.deepEqual(requests.filter((url) => !url.startsWith(server.url) && !/^(data|blob):/.test(url)), []);
-    assert.deepEqual(errors, []);
-  }
-  if (browser) await closeBrowser(browser);
-  server?.stop();
-});
-
-async function open(query = '', viewport = {}) {
-  const opened = await openPage(browser, server, query, viewport);
-  pages.push(opened);
-  return opened;
-}
+const session = browserSession();
+const { open } = session;
 
 // After the page has drawn what it had to.
 const nextFrames = (page) => page.evaluate(
@@ -90,8 +67,8 @@ describe('a run', () => {
     assert.equal(command, 'vellamir-batch --seed 9 --steps 300 --probab=60 --statprob=60 --death=30 --aging');
     await page.click('#copy-link');
     const link = await clipboard(page);
-    assert.equal(link, `${server.url}?seed=9&speed=fastest&probab=60&statprob=60&death=30&random-cells=off&aging=on`);
-    const again = await open(link.slice(server.url.length));
+    assert.equal(link, `${session.server.url}?seed=9&speed=fastest&probab=60&statprob=60&death=30&random-cells=off&aging=on`);
+    const again = await open(link.slice(session.server.url.length));
     await waitForRunEnd(again.page);
     await fromFileMenu(again.page, 'export-counts');
     assert.equal((await downloaded(again.downloads, 'counts.csv')).toString(),
