@@ -96,30 +96,25 @@ const server = createServer(async (request, response) => {
 });
 
 const port = Number(portText);
-function listen(host, chosenPort) {
+// Resolves to the port `listener` listens on, or rejects with its error.
+function listen(listener, host, chosenPort) {
   return new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(chosenPort, host, () => {
-      server.off('error', reject);
-      resolve(server.address().port);
+    listener.once('error', reject);
+    listener.listen(chosenPort, host, () => {
+      listener.off('error', reject);
+      resolve(listener.address().port);
     });
   });
 }
 
 let servers;
 try {
-  const ipv4 = await listen('127.0.0.1', port);
+  const ipv4 = await listen(server, '127.0.0.1', port);
   servers = [server];
   // The same port on ::1, so that "localhost" works where it resolves to
   // ::1 first; a machine without IPv6 serves 127.0.0.1 alone.
   const ipv6 = createServer(server.listeners('request')[0]);
-  await new Promise((resolve) => {
-    ipv6.once('error', resolve);
-    ipv6.listen(ipv4, '::1', () => {
-      servers.push(ipv6);
-      resolve();
-    });
-  });
+  await listen(ipv6, '::1', ipv4).then(() => servers.push(ipv6), () => {});
   console.log(`http://127.0.0.1:${ipv4}/`);
   if (process.stdout.isTTY) console.error('vellamir: serving the browser edition; Ctrl+C stops it');
 } catch (error) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSettings>
+#include <span>
 
 #include "app/form/application_title.h"
 #include "app/form/plain_message.h"
@@ -67,13 +68,9 @@ void FileMenu::UpdateRepeatable() {
 
 std::optional<std::string> FileMenu::OutputBytes(const session::OutputRow& row) const {
   if (!row.drawnChart) return form_.Session().Output(row);
+  // Four bytes a pixel: the rows follow each other with no padding.
   const QImage picture = form_.ChartPicture().convertToFormat(QImage::Format_RGBA8888);
-  std::vector<std::uint8_t> rgba;
-  rgba.reserve(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()) * 4);
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = picture.constScanLine(y);
-    rgba.insert(rgba.end(), line, line + static_cast<std::ptrdiff_t>(picture.width()) * 4);
-  }
+  const std::span<const std::uint8_t> rgba(picture.constBits(), static_cast<std::size_t>(picture.sizeInBytes()));
   return form_.Session().Output(row, {picture.width(), picture.height(), rgba});
 }
 

@@ -40,7 +40,6 @@ class FrontEnd final : private ModelInputs, private FormView {
   void SetBox(std::string_view control, bool on);
   std::string TextOf(std::string_view control) const;
   bool BoxOf(std::string_view control) const;
-  const ModelSettings& Settings() const { return settings_; }
 
   // The handlers. A non-empty result is the error report's text: a step
   // that meets a bad field has paused the run, a set-up with a bad growth
