@@ -10,8 +10,8 @@
 #include <variant>
 #include <vector>
 
-#include "batch/batch_options.h"
-#include "batch/experiment_plan.h"
+#include "experiment/batch_options.h"
+#include "experiment/experiment_plan.h"
 #include "batch/run_metadata.h"
 
 namespace {

@@ -17,9 +17,10 @@ source "$root/scripts/lib/stages.sh"
 
 packages_of() {
   case "$1" in
-    # the compiler, the libraries, and a metric-compatible Tahoma for the
-    # window's fixed layout
-    desktop) echo g++ cmake make pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine ;;
+    # the compiler, the libraries, a metric-compatible Tahoma for the
+    # window's fixed layout and the plot's text, and the TrueType rasteriser
+    # that draws that text (libstb-dev)
+    desktop) echo g++ cmake make pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine libstb-dev ;;
     # unit tests and benchmarks, the PNG encoder and decoder that the PNG
     # tests hold ours against (libstb-dev), the independent reference model
     # (python3), the end-to-end test's virtual display, input and
@@ -33,8 +34,8 @@ packages_of() {
     aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
     windows) echo "$(packages_of test)" g++-mingw-w64-x86-64-posix wine wine64 googletest ;;
     # emscripten brings node and acorn for its linker; fonts-wine the form's
-    # font
-    web) echo emscripten fonts-wine ;;
+    # font; libstb-dev the plot's TrueType rasteriser
+    web) echo emscripten fonts-wine libstb-dev ;;
     # npm installs the tests' browser driver (a node from elsewhere brings
     # its own npm, and Debian's npm would conflict with it)
     web-test) echo "$(packages_of web)" chromium "$(command -v npm >/dev/null || echo npm)" ;;

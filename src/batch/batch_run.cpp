@@ -3,10 +3,9 @@
 #include <chrono>
 #include <exception>
 
-#include "batch/batch_options.h"
 #include "batch/checked_output.h"
 #include "batch/csv_report.h"
-#include "batch/experiment_plan.h"
+#include "batch/experiment_names.h"
 #include "batch/experiment_run.h"
 #include "batch/merge.h"
 #include "batch/option_checks.h"
@@ -58,7 +57,7 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
 // shard digests its bytes as it writes them and writes its record beside
 // the output before putting the output in place.
 int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::uint64_t seed, std::ostream& err,
-                bool showProgress) {
+                bool showProgress, experiment::PlotSamples* plot) {
   const std::string& path = *options.output;
   platform::PendingFile file(path);
   const auto fail = [&](const std::string& what, const std::string& problem) {
@@ -75,7 +74,7 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
         return status;
       }
     } else {
-      RunExperiment(options, plan, options.shard ? digested : file.Stream(), err, showProgress);
+      RunExperiment(options, plan, options.shard ? digested : file.Stream(), err, showProgress, plot);
     }
   } catch (const OutputFailed&) {
     return fail("output", file.Close());
@@ -119,12 +118,28 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
       return kExitFailed;
     }
   }
-  if (!options.output) {
-    if (!options.ExperimentMode()) return RunSingle(options, plan.SettingAt(0), seed, out, err);
-    RunExperiment(options, plan, out, err, showProgress);
-    return kExitSuccess;
+  if (!options.ExperimentMode()) {
+    return options.output ? RunIntoFile(options, plan, seed, err, showProgress, nullptr)
+                          : RunSingle(options, plan.SettingAt(0), seed, out, err);
   }
-  return RunIntoFile(options, plan, seed, err, showProgress);
+  std::optional<experiment::PlotSamples> plot;
+  if (options.plot) plot.emplace(options);
+  experiment::PlotSamples* samples = plot ? &*plot : nullptr;
+  if (options.output) {
+    if (const int status = RunIntoFile(options, plan, seed, err, showProgress, samples); status != kExitSuccess) {
+      return status;
+    }
+  } else {
+    RunExperiment(options, plan, out, err, showProgress, samples);
+  }
+  // The plot comes after the results, from what the summary kept of them.
+  if (plot) {
+    if (const std::string problem = WritePlot(*plot, *options.plot); !problem.empty()) {
+      err << "vellamir-batch: " << CannotWrite("plot", *options.plot, problem) << '\n';
+      return kExitFailed;
+    }
+  }
+  return kExitSuccess;
 }
 
 // Success only when standard output has taken every byte.

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "batch/experiment_plan.h"
+#include "batch/experiment_names.h"
 
 namespace vellamir::batch {
 

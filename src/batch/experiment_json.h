@@ -14,7 +14,7 @@
 #include <string>
 #include <variant>
 
-#include "batch/batch_options.h"
+#include "batch/experiment_names.h"
 
 namespace vellamir::batch {
 

@@ -8,17 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_options.h"
-#include "batch/count_sums.h"
-#include "batch/experiment_plan.h"
+#include "batch/experiment_names.h"
 #include "core/model/step_report.h"
+#include "experiment/plot_samples.h"
 
 namespace vellamir::batch {
 
-// The counts of steps 1 .. steps of one run.
-std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, std::uint64_t steps, LatticeSize lattice);
-
 void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
-                   bool showProgress);
+                   bool showProgress, experiment::PlotSamples* plot = nullptr);
 
 }  // namespace vellamir::batch

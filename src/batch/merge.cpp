@@ -4,8 +4,7 @@
 #include <optional>
 
 #include "batch/checked_output.h"
-#include "batch/count_sums.h"
-#include "batch/experiment_csv.h"
+#include "batch/experiment_names.h"
 #include "batch/shard_lines.h"
 #include "batch/shard_set.h"
 #include "core/runtime/option_table.h"

@@ -1,9 +1,8 @@
 #include "batch/option_checks.h"
 
-#include "batch/experiment_plan.h"
+#include "batch/experiment_names.h"
 #include "batch/output_names.h"
-#include "core/runtime/convert_error.h"
-#include "core/runtime/int_conversion.h"
+#include "experiment/plan_checks.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 
@@ -12,35 +11,6 @@ namespace vellamir::batch {
 namespace {
 
 OptionProblem Usage(const std::string& message) { return {kExitUsage, "vellamir-batch: " + message + " (see --help)"}; }
-
-std::optional<OptionProblem> CombinationProblem(const BatchOptions& options) {
-  for (std::size_t i = 0; i < options.vary.size(); ++i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (options.vary[i].field == options.vary[j].field) {
-        // Built up, not concatenated: g++ 12 warns wrongly (-Wrestrict) on "'" + std::string.
-        std::string message = "'";
-        message += options.vary[i].field->name;
-        message += "' is varied twice";
-        return Usage(message);
-      }
-    }
-  }
-  if (options.ExperimentMode() && options.snapshot) return Usage("--snapshot works with a single run only");
-  if (!options.ExperimentMode() && options.shard) {
-    return Usage("--shard needs an experiment (--runs, --vary or --summary)");
-  }
-  return std::nullopt;
-}
-
-// The field texts, with the model's own message.
-std::optional<OptionProblem> FieldTextProblem(const BatchOptions& options) {
-  try {
-    for (const std::string& text : FieldTextsToCheck(options)) StrToInt(text);
-  } catch (const EConvertError& error) {
-    return OptionProblem{kExitUsage, ReportText(error)};
-  }
-  return std::nullopt;
-}
 
 std::optional<OptionProblem> OutputProblem(const BatchOptions& options) {
   // A merge reads a shard back from its file, beside its record: a pipe or
@@ -60,9 +30,9 @@ std::optional<OptionProblem> OutputProblem(const BatchOptions& options) {
 }  // namespace
 
 std::optional<OptionProblem> Validate(const BatchOptions& options) {
-  if (auto problem = CombinationProblem(options)) return problem;
-  if (auto problem = FieldTextProblem(options)) return problem;
-  if (const std::optional<std::string> tooLarge = ExperimentTooLarge(options)) return Usage(*tooLarge);
+  if (const std::optional<experiment::PlanProblem> problem = experiment::CheckPlan(options)) {
+    return problem->misuse ? Usage(problem->text) : OptionProblem{kExitUsage, problem->text};
+  }
   return OutputProblem(options);
 }
 

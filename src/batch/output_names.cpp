@@ -15,6 +15,7 @@ std::vector<NamedOutput> OutputsOf(const BatchOptions& options) {
   }
   if (options.snapshot) outputs.push_back({"--snapshot", "snapshot", *options.snapshot});
   if (options.meta) outputs.push_back({"--meta", "metadata", *options.meta});
+  if (options.plot) outputs.push_back({"--plot", "plot", *options.plot});
   return outputs;
 }
 

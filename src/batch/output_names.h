@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_options.h"
+#include "batch/experiment_names.h"
 
 namespace vellamir::batch {
 

@@ -1,5 +1,7 @@
 #include "batch/png_snapshot.h"
 
+#include "export/embedded_font.h"
+#include "export/plot_picture.h"
 #include "export/png_encoding.h"
 #include "platform/pending_file.h"
 
@@ -9,6 +11,16 @@ std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string
   platform::PendingFile file(path);
   if (!file.OpenError().empty()) return file.OpenError();
   if (!exporting::WriteLatticePng(file.Stream(), model, scale)) return "cannot encode the PNG";
+  return file.Commit();
+}
+
+std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path) {
+  const std::optional<std::string> png =
+      exporting::PlotPng(chart::LayoutPlot(samples.Data()), exporting::EmbeddedFont());
+  if (!png) return "cannot encode the PNG";
+  platform::PendingFile file(path);
+  if (!file.OpenError().empty()) return file.OpenError();
+  file.Stream() << *png;
   return file.Commit();
 }
 

@@ -1,9 +1,11 @@
-// Saves the lattice picture as the batch runner's snapshot.
+// The pictures the batch runner saves: the lattice's snapshot and the
+// summary's plot.
 #pragma once
 
 #include <string>
 
 #include "core/model/growth_model.h"
+#include "experiment/plot_samples.h"
 
 namespace vellamir::batch {
 
@@ -11,5 +13,8 @@ namespace vellamir::batch {
 // platform::PendingFile, row by row from the model. Returns an empty string
 // on success, else what went wrong.
 std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string& path);
+
+// Writes the plot of a summary's samples, as the windows save it.
+std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path);
 
 }  // namespace vellamir::batch

@@ -4,7 +4,7 @@
 #include <new>
 #include <system_error>
 
-#include "batch/ordered_runner.h"
+#include "batch/experiment_names.h"
 #include "core/model/growth_model.h"
 #include "core/model/step_report.h"
 

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/batch_options.h"
-#include "batch/experiment_plan.h"
+#include "batch/experiment_names.h"
 
 namespace vellamir::batch {
 

@@ -11,9 +11,8 @@
 #include <string>
 #include <variant>
 
-#include "batch/batch_options.h"
 #include "batch/experiment_json.h"
-#include "batch/experiment_plan.h"
+#include "batch/experiment_names.h"
 #include "batch/file_digest.h"
 
 namespace vellamir::batch {

@@ -48,6 +48,7 @@ enum class TextAnchor {
   kTopCentre,    // centred on the anchor's column, its top on the anchor's row
   kMiddleRight,  // ends left of the anchor's column, centred on its row
   kTopRight,     // ends left of the anchor's column, its top on the anchor's row
+  kMiddleLeft,   // begins right of the anchor's column, centred on its row
 };
 
 struct PlacedText {

@@ -72,6 +72,7 @@ val TextValue(const chart::PlacedText& text) {
   value.set("y", text.anchor.y);
   const char* how = text.how == chart::TextAnchor::kTopCentre     ? "top-centre"
                     : text.how == chart::TextAnchor::kMiddleRight ? "middle-right"
+                    : text.how == chart::TextAnchor::kMiddleLeft  ? "middle-left"
                                                                   : "top-right";
   value.set("how", std::string(how));
   return value;

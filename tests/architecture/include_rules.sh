@@ -12,11 +12,12 @@ declare -A below=(
   [platform]=""
   [core]="numeric"
   [chart]="numeric"
-  [export]="core numeric"
-  [session]="core chart export numeric"
-  [batch]="core export platform numeric"
-  [app]="session core chart export platform numeric"
-  [web]="session core chart export numeric"
+  [export]="core chart numeric"
+  [experiment]="core chart export numeric"
+  [session]="experiment core chart export numeric"
+  [batch]="experiment core chart export platform numeric"
+  [app]="session experiment core chart export platform numeric"
+  [web]="session experiment core chart export numeric"
 )
 
 failures=0

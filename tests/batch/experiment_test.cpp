@@ -197,5 +197,44 @@ TEST(Experiment, ProgressGoesToStderrOnlyWhenAskedFor) {
   EXPECT_EQ(quiet.str(), "");
 }
 
+TEST(Experiment, PlotIsDrawnFromTheSummaryWhicheverWayItIsWritten) {
+  const auto dir = std::filesystem::temp_directory_path() / "vellamir_experiment_plot_test";
+  std::filesystem::create_directories(dir);
+  const std::vector<std::string> args = {
+      "--seed", "5", "--runs", "3", "--steps", "40", "--vary", "probab=30,70", "--vary", "aging=off,on", "--summary"};
+  const Result toStdout = RunCli(Concat(args, {"--plot", (dir / "a.png").string(), "--jobs", "1"}));
+  ASSERT_EQ(toStdout.status, 0) << toStdout.err;
+  const Result toFile =
+      RunCli(Concat(args, {"--plot", (dir / "b.png").string(), "--output", (dir / "b.csv").string(), "--jobs", "2"}));
+  ASSERT_EQ(toFile.status, 0) << toFile.err;
+  const std::string plot = testing::ReadFile(dir / "a.png");
+  ASSERT_GT(plot.size(), 1000U);
+  EXPECT_EQ(plot.substr(1, 3), "PNG");
+  EXPECT_EQ(plot, testing::ReadFile(dir / "b.png"));
+  EXPECT_EQ(toStdout.out, testing::ReadFile(dir / "b.csv"));  // the summary does not change
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Experiment, PlotNeedsAWholeSummaryAndItsOwnFile) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--runs", "2", "--plot", "p.png"}, "vellamir-batch: --plot needs --summary (see --help)\n"},
+      {{"--runs", "2", "--summary", "--shard", "0/2", "--plot", "p.png"},
+       "vellamir-batch: --plot needs the whole experiment: merge the shards, or leave out --shard (see --help)\n"},
+      {{"--runs", "2", "--summary", "--plot", "same.x", "--output", "same.x"},
+       "vellamir-batch: --output and --plot name the same file 'same.x': name another file (see --help)\n"},
+      {{"--runs", "2", "--summary", "--plot="}, "vellamir-batch: invalid value '' for option '--plot' (see --help)\n"},
+  };
+  for (const Case& c : cases) {
+    const Result result = RunCli(Concat({"--seed", "1", "--steps", "3"}, c.args));
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
 }  // namespace
 }  // namespace vellamir::batch

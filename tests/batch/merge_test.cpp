@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/count_sums.h"
+#include "experiment/count_sums.h"
 #include "batch/file_digest.h"
 #include "batch/shard_record.h"
 #include "cli_runner.h"

@@ -1,4 +1,4 @@
-#include "batch/ordered_runner.h"
+#include "experiment/ordered_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 namespace {
 
 TEST(OrderedRunner, DeliversInJobOrderWhateverFinishesFirst) {
@@ -78,4 +78,4 @@ TEST(OrderedRunner, OneThreadRunsEveryJobOnTheCallingThread) {
 }
 
 }  // namespace
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

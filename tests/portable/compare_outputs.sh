@@ -47,6 +47,14 @@ for options in "${cases[@]}"; do
       echo "snapshots differ: $options" >&2
       exit 1
     fi
+  elif [[ " $options " == *" --summary "* ]]; then
+    # A summary's plot too: its text is drawn by our own rasteriser.
+    "$reference" "${args[@]}" --plot "$work/reference-plot.png" >"$work/reference.csv"
+    "${other[@]}" "${args[@]}" --plot "$work/other-plot.png" >"$work/other.csv"
+    if ! cmp -s "$work/reference-plot.png" "$work/other-plot.png"; then
+      echo "plots differ: $options" >&2
+      exit 1
+    fi
   else
     "$reference" "${args[@]}" >"$work/reference.csv"
     "${other[@]}" "${args[@]}" >"$work/other.csv"

@@ -28,7 +28,7 @@ run() {  # groups... ; status file from stdin
   PATH="$work/bin:$PATH" "$script" "$@" >"$work/out" 2>&1 || fail "exit status $? for $*: $(cat "$work/out")"
 }
 all_installed() {
-  for p in g++ cmake make pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine; do echo "$p installed"; done
+  for p in g++ cmake make pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine libstb-dev; do echo "$p installed"; done
 }
 
 # Installed, or installed with triggers pending or awaited: nothing to do.

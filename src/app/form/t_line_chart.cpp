@@ -27,6 +27,9 @@ QRect TextRect(const chart::PlacedText& text, const QFontMetrics& metrics) {
       return {0, at.y - metrics.height() / 2, at.x, metrics.height()};
     case chart::TextAnchor::kTopRight:
       return {0, at.y, at.x, chart::kCaptionHeight};
+    case chart::TextAnchor::kMiddleLeft:
+      return {at.x + 1, at.y - metrics.height() / 2, metrics.horizontalAdvance(QString::fromStdString(text.text)) + 1,
+              metrics.height()};
   }
   return {};
 }
@@ -39,6 +42,8 @@ Qt::Alignment TextAlignment(chart::TextAnchor how) {
       return Qt::AlignRight | Qt::AlignVCenter;
     case chart::TextAnchor::kTopRight:
       return Qt::AlignRight | Qt::AlignTop;
+    case chart::TextAnchor::kMiddleLeft:
+      return Qt::AlignLeft | Qt::AlignVCenter;
   }
   return {};
 }

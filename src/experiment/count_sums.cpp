@@ -1,32 +1,37 @@
-#include "batch/count_sums.h"
+#include "experiment/count_sums.h"
 
 #include <bit>
 #include <cmath>
 
-#include "batch/csv_number.h"
-#include "batch/experiment_plan.h"
+#include "experiment/csv_number.h"
+#include "experiment/experiment_plan.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 namespace {
 
 // Mean and sample deviation of one count from its exact sums. Every step
 // is exact integer arithmetic up to the two conversions to double, each
 // rounded once, and one division and one square root, both correctly
-// rounded: so the bytes are the same on every processor and compiler, and
+// rounded: so the values are the same on every processor and compiler, and
 // the same however the runs were divided. The integers cannot overflow as
 // long as runs < 2^40 and every count <= 2^24 (kMaxRunsPerSetting):
 // n * squares and sum^2 stay below 2^128.
-std::string MeanAndDeviation(std::uint64_t runs, std::uint64_t sum, UInt128 squares) {
-  const auto n = static_cast<double>(runs);
-  const double mean = static_cast<double>(sum) / n;
-  if (runs < 2) return RoundTrip(mean) + ',';
+double MeanOf(std::uint64_t runs, std::uint64_t sum) { return static_cast<double>(sum) / static_cast<double>(runs); }
+
+double DeviationOf(std::uint64_t runs, std::uint64_t sum, UInt128 squares) {
   // The sum of squared deviations is (n * squares - sum^2) / n, exactly an
   // integer over n; the variance divides it by n - 1.
   const UInt128 numerator = squares * runs - MultiplyWide(sum, sum);
   const UInt128 denominator = MultiplyWide(runs, runs - 1);
-  const double variance = ToDouble(numerator) / ToDouble(denominator);
-  return RoundTrip(mean) + ',' + RoundTrip(std::sqrt(variance));
+  return std::sqrt(ToDouble(numerator) / ToDouble(denominator));
+}
+
+// The deviation is empty for a single run.
+std::string MeanAndDeviation(std::uint64_t runs, std::uint64_t sum, UInt128 squares) {
+  const std::string mean = RoundTrip(MeanOf(runs, sum));
+  if (runs < 2) return mean + ',';
+  return mean + ',' + RoundTrip(DeviationOf(runs, sum, squares));
 }
 
 std::optional<std::uint64_t> ParseU64(std::string_view text) {
@@ -68,6 +73,12 @@ bool CountSums::Possible(std::uint64_t sites) const {
   return true;
 }
 
+double CountSums::Mean(std::size_t count) const { return runs_ == 0 ? 0.0 : MeanOf(runs_, sums_[count]); }
+
+double CountSums::Deviation(std::size_t count) const {
+  return runs_ < 2 ? 0.0 : DeviationOf(runs_, sums_[count], squares_[count]);
+}
+
 std::string CountSums::SummaryColumns() const {
   std::string columns = std::to_string(runs_);
   for (std::size_t i = 0; i < 3; ++i) columns += ',' + MeanAndDeviation(runs_, sums_[i], squares_[i]);
@@ -102,4 +113,4 @@ std::optional<CountSums> CountSums::FromPartialColumns(std::string_view text) {
   return sums;
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

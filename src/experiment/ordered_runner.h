@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 // How many jobs a worker may run ahead of the delivery: the ring holds this
 // many finished results a worker.
@@ -127,4 +127,4 @@ void RunInOrder(std::uint64_t jobs, unsigned threads, const std::function<Result
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

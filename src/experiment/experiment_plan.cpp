@@ -1,8 +1,8 @@
-#include "batch/experiment_plan.h"
+#include "experiment/experiment_plan.h"
 
 #include <limits>
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::vector<std::string> FieldTextsToCheck(const BatchOptions& options) {
   return texts;
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

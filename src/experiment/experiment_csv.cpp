@@ -1,9 +1,9 @@
-#include "batch/experiment_csv.h"
+#include "experiment/experiment_csv.h"
 
 #include "core/model/model_settings.h"
 #include "numeric/uint128.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::variant<CountSums, RowProblem> ReadPartialSumsRow(std::string_view line, co
   return *sums;
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

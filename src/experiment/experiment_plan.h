@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_options.h"
 #include "core/model/model_inputs.h"
+#include "experiment/batch_options.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 // A setting of an experiment: the base settings with the variations applied.
 using Setting = ModelSettings;
@@ -72,4 +72,4 @@ std::optional<std::string> ExperimentTooLarge(const BatchOptions& options);
 // reported: for each field its varied values, or else its single value.
 std::vector<std::string> FieldTextsToCheck(const BatchOptions& options);
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

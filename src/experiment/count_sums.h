@@ -15,7 +15,7 @@
 #include "core/model/step_report.h"
 #include "numeric/uint128.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 class CountSums {
  public:
@@ -23,6 +23,11 @@ class CountSums {
   void Add(const CountSums& other);
   std::uint64_t Runs() const { return runs_; }
 
+  // The mean and the sample deviation of count 0 (total), 1 (state 2) or 2
+  // (state 1), the values SummaryColumns writes; a deviation of 0 for
+  // fewer than two runs.
+  double Mean(std::size_t count) const;
+  double Deviation(std::size_t count) const;
   // "runs,mean_total,sd_total,mean_state2,sd_state2,mean_state1,sd_state1":
   // means and deviations in the shortest form that reads back the same
   // double; the deviation is empty for a single run.
@@ -45,4 +50,4 @@ class CountSums {
   std::array<UInt128, 3> squares_{};
 };
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

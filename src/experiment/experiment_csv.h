@@ -14,10 +14,10 @@
 #include <string>
 #include <string_view>
 
-#include "batch/count_sums.h"
-#include "batch/experiment_plan.h"
+#include "experiment/count_sums.h"
+#include "experiment/experiment_plan.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 // The header lines of the three kinds of output, with their newline.
 std::string RunsHeader();
@@ -44,4 +44,4 @@ std::string PartialSumsRow(const std::string& settingAndStep, const CountSums& s
 enum class RowProblem { kOtherKey, kNotPartialSums };
 std::variant<CountSums, RowProblem> ReadPartialSumsRow(std::string_view line, const std::string& settingAndStep);
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

@@ -1,10 +1,10 @@
-#include "batch/batch_options.h"
+#include "experiment/batch_options.h"
 
 #include "core/runtime/option_table.h"
 #include "core/runtime/unsigned_text.h"
 #include "export/png_encoding.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 namespace {
 
@@ -162,6 +162,10 @@ std::vector<Spec> ExperimentOptions() {
                      s.options.summary = true;
                      return Applied::kTaken;
                    }});
+  table.push_back(FileOption("--plot", "FILE.png",
+                             "with --summary, also draw each setting's mean counts\n"
+                             "over the steps, with a band of one standard deviation",
+                             &BatchOptions::plot));
   table.push_back(FileOption("--meta", "FILE.json",
                              "write the version, date, command line, settings and\n"
                              "seeds beside the results (also for a single run)",
@@ -223,4 +227,4 @@ std::string BatchUsage() {
          "(the message names the output and the system's reason).\n";
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

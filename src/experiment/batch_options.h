@@ -10,7 +10,7 @@
 #include "core/model/growth_model.h"
 #include "core/model/model_settings.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 // A setting an experiment varies, with the values it takes: field texts,
 // or "on" / "off" for the two boxes.
@@ -38,6 +38,7 @@ struct BatchOptions {
   unsigned jobs = 0;  // 0: one per processor
   bool summary = false;
   std::optional<std::string> meta;
+  std::optional<std::string> plot;  // the summary's plot as a PNG
   std::optional<Shard> shard;
   // Where the CSV goes instead of standard output: written under a temporary
   // name and renamed when complete; a shard also writes its record beside it.
@@ -63,4 +64,4 @@ ParseResult ParseBatchOptions(const std::vector<std::string>& args);
 
 std::string BatchUsage();
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <string>
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 inline std::string RoundTrip(double value) {
   char text[32];
@@ -13,4 +13,4 @@ inline std::string RoundTrip(double value) {
   return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

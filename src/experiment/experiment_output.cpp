@@ -1,0 +1,60 @@
+#include "experiment/experiment_output.h"
+
+#include <string>
+
+#include "experiment/experiment_csv.h"
+#include "export/counts_csv.h"
+
+namespace vellamir::experiment {
+
+ExperimentOutput::ExperimentOutput(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out,
+                                   PlotSamples* plot)
+    : plan_(plan),
+      steps_(static_cast<std::size_t>(options.steps)),
+      summary_(options.summary),
+      partial_(options.shard.has_value()),
+      out_(out),
+      plot_(plot) {
+  if (!summary_) {
+    out_ << RunsHeader();
+  } else {
+    out_ << (partial_ ? PartialSumsHeader() : SummaryHeader());
+  }
+}
+
+void ExperimentOutput::Add(const PlannedRun& run, const std::vector<StepCounts>& counts) {
+  if (!summary_) {
+    const std::string prefix = RunPrefix(plan_.SettingAt(run.setting), run);
+    std::string rows;
+    for (std::size_t step = 0; step < counts.size(); ++step) {
+      rows += prefix;
+      rows += exporting::CountsRow(static_cast<std::int64_t>(step) + 1, counts[step]);
+    }
+    out_ << rows;
+    return;
+  }
+  WriteSettingsBefore(run.setting);
+  if (sums_.empty()) sums_.resize(steps_);
+  for (std::size_t step = 0; step < steps_; ++step) sums_[step].Add(counts[step]);
+}
+
+void ExperimentOutput::Finish() {
+  if (summary_) WriteSettingsBefore(plan_.SettingCount());
+  out_.flush();
+}
+
+void ExperimentOutput::WriteSettingsBefore(std::uint64_t end) {
+  while (next_ < end) {
+    sums_.resize(steps_);
+    const Setting setting = plan_.SettingAt(next_);
+    for (std::size_t step = 0; step < steps_; ++step) {
+      const std::string settingAndStep = SettingAndStep(setting, step + 1);
+      out_ << (partial_ ? PartialSumsRow(settingAndStep, sums_[step]) : SummaryRow(settingAndStep, sums_[step]));
+    }
+    if (plot_ != nullptr && !partial_) plot_->AddSetting(setting, sums_);
+    sums_.clear();
+    ++next_;
+  }
+}
+
+}  // namespace vellamir::experiment

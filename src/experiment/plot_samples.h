@@ -1,0 +1,42 @@
+// What an experiment's plot needs of its results, kept as each setting's
+// sums are complete: the means and deviations at a few hundred sample steps
+// a setting, and the setting's name by the values the experiment varies.
+// So the plot costs little memory, however many steps the runs have.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "chart/plot_layout.h"
+#include "experiment/batch_options.h"
+#include "experiment/count_sums.h"
+#include "experiment/experiment_plan.h"
+
+namespace vellamir::experiment {
+
+// One sample a pixel column of the plot's area, at most.
+inline constexpr std::size_t kPlotSamples = 512;
+
+class PlotSamples {
+ public:
+  explicit PlotSamples(const BatchOptions& options);
+
+  // A setting's sums at steps 1 .. steps, in the plan's order of settings.
+  void AddSetting(const Setting& setting, const std::vector<CountSums>& perStep);
+
+  // The plot's data with the chosen counts (total, state 2, state 1).
+  chart::PlotData Data(std::array<bool, chart::kPlotCounts> shown = {true, true, true}) const;
+  // The legend's name of a setting: the varied values ("probab=20, aging=off"),
+  // or "all runs" when nothing is varied.
+  std::string NameOf(const Setting& setting) const;
+
+ private:
+  std::vector<Variation> vary_;
+  std::uint64_t steps_;
+  std::vector<std::uint64_t> at_;
+  std::vector<chart::PlotSeries> series_;
+};
+
+}  // namespace vellamir::experiment

@@ -1,0 +1,176 @@
+#include "export/plot_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "export/font_face.h"
+#include "export/png_encoding.h"
+
+namespace vellamir::exporting {
+
+namespace {
+
+using chart::Color;
+using chart::PixelBox;
+using chart::PixelPoint;
+
+class Picture {
+ public:
+  Picture(int width, int height)
+      : width_(width),
+        height_(height),
+        rgba_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 255) {}
+
+  // Blends a colour over the pixel at `alpha` of 255, inside `clip` only.
+  void Blend(int x, int y, Color color, int alpha, const PixelBox& clip) {
+    if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* pixel =
+        &rgba_[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 4];
+    const int channels[3] = {color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF};
+    for (int c = 0; c < 3; ++c) {
+      pixel[c] = static_cast<std::uint8_t>((channels[c] * alpha + pixel[c] * (255 - alpha) + 127) / 255);
+    }
+  }
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  const std::vector<std::uint8_t>& Rgba() const { return rgba_; }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<std::uint8_t> rgba_;
+};
+
+PixelBox Inside(const PixelBox& box) { return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}; }
+
+void FillBox(Picture& picture, const PixelBox& box, Color color) {
+  for (int y = box.top; y <= box.bottom; ++y) {
+    for (int x = box.left; x <= box.right; ++x) picture.Blend(x, y, color, 255, box);
+  }
+}
+
+// A polygon filled where pixel centres lie inside it (even-odd), each pixel
+// blended once.
+void FillPolygon(Picture& picture, const chart::PlotBand& band, const PixelBox& clip) {
+  const std::vector<PixelPoint>& points = band.points;
+  if (points.size() < 3) return;
+  std::vector<double> crossings;
+  for (int y = clip.top; y <= clip.bottom; ++y) {
+    crossings.clear();
+    const double centre = y + 0.5;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const PixelPoint a = points[i];
+      const PixelPoint b = points[(i + 1) % points.size()];
+      if ((a.y <= y) == (b.y <= y)) continue;  // the edge does not cross this row's centre
+      crossings.push_back(a.x + 0.5 + (centre - (a.y + 0.5)) * (b.x - a.x) / (b.y - a.y));
+    }
+    std::sort(crossings.begin(), crossings.end());
+    for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+      const int from = static_cast<int>(std::ceil(crossings[i] - 0.5));
+      const int to = static_cast<int>(std::ceil(crossings[i + 1] - 0.5));
+      for (int x = std::max(from, clip.left); x < std::min(to, clip.right + 1); ++x) {
+        picture.Blend(x, y, band.color, band.alpha, clip);
+      }
+    }
+  }
+}
+
+// A line through its points, `width` pixels wide (the extra pixels below a
+// flat step, right of a steep one), its dashes running on across corners.
+void DrawLine(Picture& picture, const chart::PlotLine& line, const PixelBox& clip) {
+  int period = 0;
+  for (const int dash : line.dashes) period += dash;
+  long along = 0;
+  const auto drawn = [&](long at) {
+    if (period == 0) return true;
+    long position = at % period;
+    for (std::size_t i = 0; i < line.dashes.size(); ++i) {
+      if (position < line.dashes[i]) return i % 2 == 0;
+      position -= line.dashes[i];
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
+    const PixelPoint a = line.points[i];
+    const PixelPoint b = line.points[i + 1];
+    const int dx = std::abs(b.x - a.x);
+    const int dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1;
+    const int sy = a.y < b.y ? 1 : -1;
+    const bool flat = dx >= -dy;
+    int error = dx + dy;
+    int x = a.x;
+    int y = a.y;
+    while (true) {
+      // A segment's last pixel is the next one's first: drawn once.
+      const bool last = x == b.x && y == b.y;
+      if (!last || i + 2 == line.points.size()) {
+        if (drawn(along)) {
+          for (int w = 0; w < line.width; ++w) picture.Blend(flat ? x : x + w, flat ? y + w : y, line.color, 255, clip);
+        }
+        ++along;
+      }
+      if (last) break;
+      const int doubled = 2 * error;
+      if (doubled >= dy) {
+        error += dy;
+        x += sx;
+      }
+      if (doubled <= dx) {
+        error += dx;
+        y += sy;
+      }
+    }
+  }
+}
+
+void DrawText(Picture& picture, const FontFace& face, const chart::PlacedText& text) {
+  const int width = face.Width(text.text);
+  const int height = face.Height();
+  int left = text.anchor.x;
+  int top = text.anchor.y;
+  switch (text.how) {
+    case chart::TextAnchor::kTopCentre:
+      left -= width / 2;
+      break;
+    case chart::TextAnchor::kMiddleRight:
+      left -= width;
+      top -= height / 2;
+      break;
+    case chart::TextAnchor::kTopRight:
+      left -= width;
+      break;
+    case chart::TextAnchor::kMiddleLeft:
+      left += 1;
+      top -= height / 2;
+      break;
+  }
+  const PixelBox whole{0, 0, picture.Width() - 1, picture.Height() - 1};
+  face.Draw(text.text, left, top, [&](int x, int y, int coverage) { picture.Blend(x, y, clBlack, coverage, whole); });
+}
+
+}  // namespace
+
+std::optional<std::string> PlotPng(const chart::PlotLayout& layout, std::span<const std::uint8_t> font) {
+  const FontFace face(font, kPlotTextSize);
+  if (!face.Valid() || layout.width <= 0 || layout.height <= 0) return std::nullopt;
+  Picture picture(layout.width, layout.height);
+  const PixelBox whole{0, 0, layout.width - 1, layout.height - 1};
+  FillBox(picture, layout.area, clBlack);
+  const PixelBox inside = Inside(layout.area);
+  FillBox(picture, inside, clWhite);
+  for (const chart::PlotBand& band : layout.bands) FillPolygon(picture, band, inside);
+  for (const chart::PlotLine& line : layout.lines) DrawLine(picture, line, inside);
+  for (const chart::PixelLine& tick : layout.ticks) {
+    DrawLine(picture, chart::PlotLine{{tick.from, tick.to}, clBlack, 1, {}}, whole);
+  }
+  for (const chart::PlotLine& key : layout.keys) DrawLine(picture, key, whole);
+  for (const chart::PlacedText& text : layout.texts) DrawText(picture, face, text);
+  return EncodeRgbaPng(picture.Width(), picture.Height(), picture.Rgba());
+}
+
+}  // namespace vellamir::exporting

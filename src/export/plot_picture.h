@@ -1,0 +1,21 @@
+// An experiment's plot as a PNG file, drawn from its layout into a raster of
+// our own, text included, so that the desktop, the page and the batch runner
+// write the very same bytes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "chart/plot_layout.h"
+
+namespace vellamir::exporting {
+
+// The size of the plot's texts, in pixels an em, as the chart's.
+inline constexpr int kPlotTextSize = 11;
+
+// The picture's bytes, or nothing when the font cannot be read.
+std::optional<std::string> PlotPng(const chart::PlotLayout& layout, std::span<const std::uint8_t> font);
+
+}  // namespace vellamir::exporting
