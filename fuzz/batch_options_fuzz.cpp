@@ -10,9 +10,10 @@
 #include <variant>
 #include <vector>
 
+#include "batch/experiment_names.h"
 #include "experiment/batch_options.h"
 #include "experiment/experiment_plan.h"
-#include "batch/run_metadata.h"
+#include "experiment/run_metadata.h"
 
 namespace {
 
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const Variation& variation : options->vary) settings *= variation.values.size() + 1;
   if (options->Runs() > 64 || settings > 64) return 0;
   const ExperimentPlan plan(*options, options->seed.value_or(1));
-  const std::string text = RunMetadataText(args, *options, options->seed.value_or(1), plan);
+  const std::string text =
+      vellamir::experiment::RunMetadataText(args, *options, options->seed.value_or(1), plan, "2026-01-01T00:00:00Z");
   const auto meta = nlohmann::json::parse(text, nullptr, false);
   if (meta.is_discarded() || meta["command_line"].size() != args.size() + 1) std::abort();
   return 0;

@@ -34,8 +34,8 @@ packages_of() {
     aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
     windows) echo "$(packages_of test)" g++-mingw-w64-x86-64-posix wine wine64 googletest ;;
     # emscripten brings node and acorn for its linker; fonts-wine the form's
-    # font; libstb-dev the plot's TrueType rasteriser
-    web) echo emscripten fonts-wine libstb-dev ;;
+    # font; libstb-dev the plot's TrueType rasteriser; nlohmann-json3-dev the metadata
+    web) echo emscripten fonts-wine libstb-dev nlohmann-json3-dev ;;
     # npm installs the tests' browser driver (a node from elsewhere brings
     # its own npm, and Debian's npm would conflict with it)
     web-test) echo "$(packages_of web)" chromium "$(command -v npm >/dev/null || echo npm)" ;;

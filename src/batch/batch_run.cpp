@@ -11,9 +11,9 @@
 #include "batch/option_checks.h"
 #include "batch/png_snapshot.h"
 #include "batch/resource_limits.h"
-#include "batch/run_metadata.h"
 #include "batch/shard_record.h"
 #include "core/model/headless_run.h"
+#include "experiment/run_metadata.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 #include "platform/system.h"
@@ -26,6 +26,16 @@ namespace {
 std::uint64_t SeedFromClock() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+// The metadata beside the results, dated by the system's clock.
+std::string WriteMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
+                          std::uint64_t seed, const ExperimentPlan& plan) {
+  platform::PendingFile file(path);
+  if (!file.OpenError().empty()) return file.OpenError();
+  file.Stream() << experiment::RunMetadataText(args, options, seed, plan, platform::UtcTimestamp());
+  if (!file.Stream()) return file.Close();
+  return file.Commit();
 }
 
 // A run without variations: the plan's one setting, with the seed as given.
@@ -113,7 +123,7 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
     return kExitFailed;
   }
   if (options.meta) {
-    if (const std::string problem = WriteRunMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
+    if (const std::string problem = WriteMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
       err << "vellamir-batch: " << CannotWrite("metadata", *options.meta, problem) << '\n';
       return kExitFailed;
     }

@@ -1,11 +1,12 @@
 // The batch runner is built on the experiment library: its options, plan,
-// sums, CSV rows and ordered runner are the batch runner's own names too.
+// sums, CSV rows, JSON and ordered runner are the batch runner's own names too.
 #pragma once
 
 #include "experiment/batch_options.h"
 #include "experiment/count_sums.h"
 #include "experiment/csv_number.h"
 #include "experiment/experiment_csv.h"
+#include "experiment/experiment_json.h"
 #include "experiment/experiment_plan.h"
 #include "experiment/ordered_runner.h"
 #include "experiment/run_counts.h"
@@ -16,6 +17,10 @@ using experiment::AreRunCounts;
 using experiment::BatchOptions;
 using experiment::BatchUsage;
 using experiment::CountSums;
+using experiment::ExactInteger;
+using experiment::ExperimentFromJson;
+using experiment::ExperimentIdentity;
+using experiment::ExperimentJson;
 using experiment::ExperimentPlan;
 using experiment::ExperimentTooLarge;
 using experiment::FieldTextsToCheck;
@@ -38,12 +43,14 @@ using experiment::RunsHeader;
 using experiment::RunsOfSettingInShard;
 using experiment::Setting;
 using experiment::SettingAndStep;
+using experiment::SettingJson;
 using experiment::Shard;
 using experiment::ShardOf;
 using experiment::SummaryHeader;
 using experiment::SummaryRow;
 using experiment::UsageError;
 using experiment::Variation;
+using experiment::VaryJson;
 using experiment::VersionRequested;
 
 }  // namespace vellamir::batch

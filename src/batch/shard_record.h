@@ -11,9 +11,9 @@
 #include <string>
 #include <variant>
 
-#include "batch/experiment_json.h"
 #include "batch/experiment_names.h"
 #include "batch/file_digest.h"
+#include "experiment/experiment_json.h"
 
 namespace vellamir::batch {
 

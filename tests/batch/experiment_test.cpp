@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/experiment_names.h"
 #include "batch/progress_display.h"
-#include "batch/run_metadata.h"
 #include "cli_runner.h"
+#include "experiment/run_metadata.h"
 
 namespace vellamir::batch {
 namespace {
@@ -167,7 +168,7 @@ TEST(Experiment, MetadataOfTheLargestPlansIsSmall) {
     const ParseResult parsed = ParseBatchOptions(args);
     const auto& options = std::get<BatchOptions>(parsed);
     const ExperimentPlan plan(options, 7);
-    const std::string text = RunMetadataText(args, options, 7, plan);
+    const std::string text = experiment::RunMetadataText(args, options, 7, plan, "2026-01-01T00:00:00Z");
     const auto meta = nlohmann::json::parse(text);
     std::size_t argumentBytes = 0;
     for (const std::string& arg : args) argumentBytes += arg.size();

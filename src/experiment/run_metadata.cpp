@@ -1,16 +1,12 @@
-#include "batch/run_metadata.h"
+#include "experiment/run_metadata.h"
 
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <utility>
 
-#include "batch/checked_output.h"
-#include "batch/experiment_json.h"
-#include "platform/pending_file.h"
-#include "platform/system.h"
+#include "experiment/experiment_json.h"
 #include "version.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 namespace {
 
@@ -43,15 +39,15 @@ std::vector<std::string> RerunArguments(const std::vector<std::string>& args, st
   return rerun;
 }
 
-void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, const BatchOptions& options,
-                      std::uint64_t seed, const ExperimentPlan& plan) {
+std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
+                            const ExperimentPlan& plan, const std::string& date) {
   Json commandLine = Json::array({"vellamir-batch"});
   for (const std::string& arg : args) commandLine.push_back(arg);
   Json rerun = Json::array({"vellamir-batch"});
   for (const std::string& arg : RerunArguments(args, seed)) rerun.push_back(arg);
 
   Json meta = {
-      {"program", "vellamir-batch"}, {"version", VELLAMIR_VERSION}, {"date", platform::UtcTimestamp()},
+      {"program", "vellamir-batch"}, {"version", VELLAMIR_VERSION}, {"date", date},
       {"command_line", commandLine}, {"rerun_command_line", rerun}, {"experiment", options.ExperimentMode()},
   };
   // What shapes the results, in the vocabulary of the shard records: the
@@ -76,27 +72,7 @@ void WriteRunMetadata(std::ostream& out, const std::vector<std::string>& args, c
   }
   // Arguments and file names are bytes, not always UTF-8: a byte sequence
   // that is not valid UTF-8 becomes U+FFFD, so that the file stays JSON.
-  out << meta.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
-  ThrowIfFailed(out);
+  return meta.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
-std::string RunMetadataText(const std::vector<std::string>& args, const BatchOptions& options, std::uint64_t seed,
-                            const ExperimentPlan& plan) {
-  std::ostringstream text;
-  WriteRunMetadata(text, args, options, seed, plan);
-  return text.str();
-}
-
-std::string WriteRunMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
-                             std::uint64_t seed, const ExperimentPlan& plan) {
-  platform::PendingFile file(path);
-  if (!file.OpenError().empty()) return file.OpenError();
-  try {
-    WriteRunMetadata(file.Stream(), args, options, seed, plan);
-  } catch (const OutputFailed&) {
-    return file.Close();
-  }
-  return file.Commit();
-}
-
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

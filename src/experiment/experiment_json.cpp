@@ -1,10 +1,10 @@
-#include "batch/experiment_json.h"
+#include "experiment/experiment_json.h"
 
 #include <type_traits>
 
-#include "batch/experiment_names.h"
+#include "experiment/experiment_plan.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const Json& jso
   return identity;
 }
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment

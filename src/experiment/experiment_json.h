@@ -14,9 +14,9 @@
 #include <string>
 #include <variant>
 
-#include "batch/experiment_names.h"
+#include "experiment/batch_options.h"
 
-namespace vellamir::batch {
+namespace vellamir::experiment {
 
 struct ExperimentIdentity {
   BatchOptions options;  // the options that shape the results; no outputs
@@ -54,4 +54,4 @@ nlohmann::ordered_json ExperimentJson(const BatchOptions& options, std::uint64_t
 // beyond the bounds of ExperimentTooLarge.
 std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const nlohmann::ordered_json& json);
 
-}  // namespace vellamir::batch
+}  // namespace vellamir::experiment
