@@ -12,6 +12,10 @@ echo "valgrind: batch run" >&2
 "${memcheck[@]}" "$root/build/src/batch/vellamir-batch" --seed 7 --probab 60 --aging --random-cells \
   --steps 120 --snapshot "$(mktemp -d)/snapshot.png" >/dev/null
 
+echo "valgrind: batch summary with its plot" >&2
+"${memcheck[@]}" "$root/build/src/batch/vellamir-batch" --seed 7 --runs 2 --vary probab=40,70 --steps 40 --summary \
+  --jobs 1 --plot "$(mktemp -d)/plot.png" >/dev/null
+
 echo "valgrind: offscreen window run" >&2
 QT_QPA_PLATFORM=offscreen "${memcheck[@]}" "$root/build/tests/app/vellamir_form_test" \
   startsWithTheCentreSeedAndARunningTimer newSetupMidRunStartsAfresh badFieldInSetupIsReportedAndChangesNothing \
