@@ -2,19 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMenuBar>
-#include <QSettings>
 #include <span>
 
-#include "app/form/application_title.h"
-#include "app/form/plain_message.h"
 #include "app/form/t_form1.h"
 #include "app/menu_action.h"
-#include "platform/pending_file.h"
+#include "app/save_file.h"
 
 namespace vellamir::app {
 
@@ -81,35 +74,16 @@ QString FileMenu::TextOf(std::string_view output) const {
 }
 
 void FileMenu::AskAndSave(const session::OutputRow& row) {
-  QSettings settings;
-  const QString folderKey = QStringLiteral("folders/") + QString::fromLatin1(row.folder);
-  const QString folder = settings.value(folderKey).toString();
-  const QString suffix = QFileInfo(QString::fromLatin1(row.fileName)).suffix();
-  const QString path =
-      QFileDialog::getSaveFileName(&form_, QString::fromUtf8(row.label).remove(QLatin1Char('&')),
-                                   QFileInfo(folder, QString::fromLatin1(row.fileName)).filePath(),
-                                   QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(row.fileKind), suffix));
-  if (path.isEmpty()) return;  // cancelled
-  settings.setValue(folderKey, QFileInfo(path).absolutePath());
-  SaveTo(row.name, path);
+  const QString path = AskForSavePath(&form_, {row.label, row.fileName, row.fileKind, row.folder});
+  if (!path.isEmpty()) SaveTo(row.name, path);  // empty: cancelled
 }
 
 bool FileMenu::SaveTo(std::string_view output, const QString& path) {
   const session::OutputRow* row = session::FindOutput(output);
   if (row == nullptr) return false;
-  const std::optional<std::string> bytes = OutputBytes(*row);
-  const std::string problem = bytes ? platform::WriteWholeFile(QFile::encodeName(path).toStdString(), *bytes)
-                                    : std::string("cannot encode the picture");
-  return ReportSave(path, QString::fromLocal8Bit(problem));
-}
-
-bool FileMenu::ReportSave(const QString& path, const QString& reason) {
-  if (reason.isEmpty()) return true;
-  // One report; the run goes on meanwhile.
-  ShowPlainMessage(&form_, QMessageBox::Critical, ReportCaption(),
-                   tr("Cannot save %1:\n%2").arg(QDir::toNativeSeparators(path), reason));
-  emit SaveFailed(path, reason);
-  return false;
+  const QString reason = SaveBytes(&form_, path, OutputBytes(*row));
+  if (!reason.isEmpty()) emit SaveFailed(path, reason);
+  return reason.isEmpty();
 }
 
 }  // namespace vellamir::app

@@ -45,7 +45,6 @@ class FileMenu final : public QObject {
  private:
   void AddOutput(QMenu* menu, const session::OutputRow& row);
   void AskAndSave(const session::OutputRow& row);
-  bool ReportSave(const QString& path, const QString& reason);
   std::optional<std::string> OutputBytes(const session::OutputRow& row) const;
 
   TForm1& form_;

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QSettings>
 
+#include "app/experiment/experiment_window.h"
 #include "app/form/t_form1.h"
 #include "app/menu_action.h"
 #include "app/seed_dialog.h"
@@ -49,6 +50,11 @@ RunMenu::RunMenu(TForm1& form, StatusLine& status, QMenuBar& bar) : QObject(&for
   QAction* chooseSeed = AddMenuAction(run, "chooseSeed", tr("S&eed..."), QKeySequence(Qt::CTRL | Qt::Key_K),
                                       tr("Seeds from the clock, or a fixed seed that makes runs repeatable"));
   connect(chooseSeed, &QAction::triggered, this, &RunMenu::AskForSeed);
+  run->addSeparator();
+  QAction* experiment =
+      AddMenuAction(run, "experiment", tr("E&xperiment..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+                    tr("Many runs of many settings on every processor, with their means, deviations and plot"));
+  connect(experiment, &QAction::triggered, this, [this] { OpenExperiment(); });
   connect(&form_, &TForm1::TimerStateChanged, this, &RunMenu::UpdateRunState);
 
   const std::optional<session::Speed> remembered =
@@ -73,6 +79,14 @@ void RunMenu::SetSeedChoice(std::optional<std::uint64_t> seed) {
 void RunMenu::AskForSeed() {
   SeedDialog dialog(form_.Session().ChosenSeed(), &form_);
   if (dialog.exec() == QDialog::Accepted) SetSeedChoice(dialog.Choice());
+}
+
+ExperimentWindow& RunMenu::OpenExperiment() {
+  if (experiment_ == nullptr) experiment_ = new ExperimentWindow(form_);
+  experiment_->show();
+  experiment_->raise();
+  experiment_->activateWindow();
+  return *experiment_;
 }
 
 void RunMenu::UpdateRunState() { singleStep_->setEnabled(!form_.TimerActive()); }

@@ -79,6 +79,9 @@ class FrontEnd final : private ModelInputs, private FormView {
   void SetPageAddress(std::string address) { pageAddress_ = std::move(address); }
 
   const FormRun& Run() const { return run_; }
+  // The form's texts and boxes as they stand, which an experiment takes
+  // for every input it does not vary.
+  const ModelSettings& FormSettings() const { return settings_; }
 
  private:
   std::string Apply(const HandlerOutcome& outcome);

@@ -1,0 +1,298 @@
+#include "app/experiment/experiment_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+#include "app/experiment/plot_view.h"
+#include "app/form/application_title.h"
+#include "app/form/t_form1.h"
+#include "app/save_file.h"
+#include "export/embedded_font.h"
+#include "platform/system.h"
+#include "session/experiment_report.h"
+
+namespace vellamir::app {
+
+namespace {
+
+using State = experiment::ExperimentJob::State;
+
+constexpr int kPollMs = 100;
+constexpr int kAnnounceMs = 3000;  // a screen reader hears the progress this often at most
+
+QString ButtonLabel(const session::ExperimentOutputRow& row) {
+  const QString label = QString::fromUtf8(row.label);
+  return row.fileName != nullptr ? label + QStringLiteral("...") : label;
+}
+
+}  // namespace
+
+ExperimentWindow::ExperimentWindow(TForm1& form) : QWidget(&form, Qt::Window), form_(form) {
+  setObjectName(QStringLiteral("experimentWindow"));
+  setWindowTitle(tr("Experiment - %1").arg(ReportCaption()));
+  auto* columns = new QHBoxLayout(this);
+  auto* left = new QVBoxLayout;
+  auto* plan = new QFormLayout;
+  AddPlanRows(plan);
+  left->addLayout(plan);
+  left->addWidget(AddButtons());
+  left->addStretch();
+  columns->addLayout(left);
+  plot_ = new PlotView(this);
+  columns->addWidget(plot_, 1);
+
+  poll_.setInterval(kPollMs);
+  connect(&poll_, &QTimer::timeout, this, &ExperimentWindow::Poll);
+  UpdatePlan();
+}
+
+ExperimentWindow::~ExperimentWindow() = default;
+
+void ExperimentWindow::AddPlanRows(QFormLayout* form) {
+  const session::ExperimentTexts defaults;
+  const auto addLine = [&](const char* name, const QString& label, const std::string& text) {
+    auto* line = new QLineEdit(QString::fromStdString(text), this);
+    line->setObjectName(QString::fromLatin1(name));
+    connect(line, &QLineEdit::textChanged, this, &ExperimentWindow::UpdatePlan);
+    form->addRow(label, line);
+    return line;
+  };
+  seed_ = addLine("firstSeed", tr("First &seed:"), defaults.firstSeed);
+  runs_ = addLine("runsPerSetting", tr("&Runs per setting:"), defaults.runs);
+  steps_ = addLine("steps", tr("S&teps:"), defaults.steps);
+  for (const SettingField& field : SettingFields()) {
+    const QString label = QStringLiteral("%1:").arg(QString::fromLatin1(field.name));
+    if (field.IsBox()) {
+      auto* box = new QComboBox(this);
+      box->setObjectName(QStringLiteral("list-%1").arg(QString::fromLatin1(field.name)));
+      for (const char* choice : session::kBoxChoices)
+        box->addItem(QString::fromLatin1(choice), QString::fromLatin1(choice));
+      connect(box, &QComboBox::currentIndexChanged, this, &ExperimentWindow::UpdatePlan);
+      form->addRow(label, box);
+      boxLists_.push_back(box);
+      fieldLists_.push_back(nullptr);
+    } else {
+      auto* line = addLine("", label, "");
+      line->setObjectName(QStringLiteral("list-%1").arg(QString::fromLatin1(field.name)));
+      line->setToolTip(tr("Empty: the form's value; or a comma list of values, each a setting"));
+      fieldLists_.push_back(line);
+      boxLists_.push_back(nullptr);
+    }
+  }
+  perRun_ = new QCheckBox(tr("Keep every run's rows (&per-run CSV)"), this);
+  perRun_->setObjectName(QStringLiteral("perRunRows"));
+  connect(perRun_, &QCheckBox::toggled, this, &ExperimentWindow::UpdatePlan);
+  form->addRow(perRun_);
+  plan_ = new QLabel(this);
+  plan_->setObjectName(QStringLiteral("plan"));
+  plan_->setWordWrap(true);
+  form->addRow(plan_);
+}
+
+QWidget* ExperimentWindow::AddButtons() {
+  auto* panel = new QWidget(this);
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* controls = new QHBoxLayout;
+  run_ = new QPushButton(tr("R&un"), panel);
+  pause_ = new QPushButton(tr("&Pause"), panel);
+  cancel_ = new QPushButton(tr("&Cancel"), panel);
+  run_->setObjectName(QStringLiteral("runExperiment"));
+  pause_->setObjectName(QStringLiteral("pauseExperiment"));
+  cancel_->setObjectName(QStringLiteral("cancelExperiment"));
+  for (QPushButton* button : {run_, pause_, cancel_}) controls->addWidget(button);
+  connect(run_, &QPushButton::clicked, this, &ExperimentWindow::Start);
+  connect(pause_, &QPushButton::clicked, this, &ExperimentWindow::PauseOrResume);
+  connect(cancel_, &QPushButton::clicked, this, &ExperimentWindow::Cancel);
+  pause_->setEnabled(false);
+  cancel_->setEnabled(false);
+  layout->addLayout(controls);
+
+  bar_ = new QProgressBar(panel);
+  bar_->setObjectName(QStringLiteral("progressBar"));
+  bar_->setAccessibleName(tr("Runs done"));
+  progress_ = new QLabel(panel);
+  progress_->setObjectName(QStringLiteral("progress"));
+  progress_->setWordWrap(true);
+  layout->addWidget(bar_);
+  layout->addWidget(progress_);
+
+  for (const session::ExperimentOutputRow& row : session::ExperimentOutputs()) {
+    auto* button = new QPushButton(ButtonLabel(row), panel);
+    button->setObjectName(QString::fromLatin1(row.name));
+    button->setToolTip(QString::fromUtf8(row.tip));
+    button->setEnabled(false);
+    connect(button, &QPushButton::clicked, this, [this, &row] {
+      if (row.fileName == nullptr) {
+        QApplication::clipboard()->setText(TextOf(row.name));
+      } else if (const QString path = AskForSavePath(this, {row.label, row.fileName, row.fileKind, row.folder});
+                 !path.isEmpty()) {
+        SaveTo(row.name, path);
+      }
+    });
+    layout->addWidget(button);
+    outputs_.emplace_back(&row, button);
+  }
+  return panel;
+}
+
+void ExperimentWindow::showEvent(QShowEvent* event) {
+  ShowFormValues();
+  QWidget::showEvent(event);
+}
+
+// The form's current values, shown where a list is left empty.
+void ExperimentWindow::ShowFormValues() {
+  const ModelSettings& form = form_.Session().FormSettings();
+  const auto fields = SettingFields();
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const QString value = QString::fromStdString(fields[i].ValueIn(form));
+    if (fieldLists_[i] != nullptr) fieldLists_[i]->setPlaceholderText(tr("as the form: %1").arg(value));
+    if (boxLists_[i] != nullptr) boxLists_[i]->setItemText(0, tr("as the form: %1").arg(value));
+    if (boxLists_[i] != nullptr) boxLists_[i]->setItemText(3, tr("both"));
+  }
+  UpdatePlan();
+}
+
+session::ExperimentTexts ExperimentWindow::Texts() const {
+  session::ExperimentTexts texts;
+  texts.firstSeed = seed_->text().toStdString();
+  texts.runs = runs_->text().toStdString();
+  texts.steps = steps_->text().toStdString();
+  for (std::size_t i = 0; i < texts.lists.size(); ++i) {
+    texts.lists[i] = fieldLists_[i] != nullptr ? fieldLists_[i]->text().toStdString()
+                                               : boxLists_[i]->currentData().toString().toStdString();
+  }
+  texts.perRunRows = perRun_->isChecked();
+  return texts;
+}
+
+void ExperimentWindow::UpdatePlan() {
+  const auto read = session::ReadExperiment(Texts(), form_.Session().FormSettings());
+  const auto* request = std::get_if<session::ExperimentRequest>(&read);
+  plan_->setText(
+      QString::fromStdString(request != nullptr ? session::PlanText(*request) : std::get<std::string>(read)));
+  run_->setEnabled(request != nullptr && (job_ == nullptr || job_->CurrentState() != State::kRunning) &&
+                   (job_ == nullptr || job_->CurrentState() != State::kPaused));
+}
+
+void ExperimentWindow::Start() {
+  const auto read = session::ReadExperiment(Texts(), form_.Session().FormSettings());
+  if (const auto* problem = std::get_if<std::string>(&read)) {
+    plan_->setText(QString::fromStdString(*problem));
+    return;  // nothing runs
+  }
+  request_ = std::get<session::ExperimentRequest>(read);
+  job_.reset();
+  plot_->Clear();
+  for (const auto& [row, button] : outputs_) button->setEnabled(false);
+  const auto threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
+  job_ = std::make_unique<experiment::ExperimentJob>(request_->options, request_->perRunRows, threads);
+  bar_->setRange(0, 1000);
+  bar_->setValue(0);
+  secondsBefore_ = 0.0;
+  running_.start();
+  announced_.start();
+  progress_->setText(QString::fromStdString(session::ProgressText(0, job_->RunCount(), 0.0)));
+  SetEditable(false);
+  pause_->setText(tr("&Pause"));
+  poll_.start();
+}
+
+void ExperimentWindow::PauseOrResume() {
+  if (job_ == nullptr) return;
+  if (job_->CurrentState() == State::kRunning) {
+    job_->Pause();
+    secondsBefore_ += static_cast<double>(running_.elapsed()) / 1000.0;
+    pause_->setText(tr("&Resume"));
+    progress_->setText(
+        tr("Paused: %1").arg(QString::fromStdString(session::ProgressText(job_->RunsDone(), job_->RunCount(), 0.0))));
+  } else if (job_->CurrentState() == State::kPaused) {
+    job_->Resume();
+    running_.start();
+    pause_->setText(tr("&Pause"));
+  }
+}
+
+void ExperimentWindow::Cancel() {
+  if (job_ != nullptr) job_->Cancel();
+  Poll();
+}
+
+void ExperimentWindow::Poll() {
+  if (job_ == nullptr) return;
+  const State state = job_->CurrentState();
+  const std::uint64_t done = job_->RunsDone();
+  const std::uint64_t total = job_->RunCount();
+  bar_->setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
+  if (state == State::kRunning && announced_.elapsed() >= kAnnounceMs) {
+    const double seconds = secondsBefore_ + static_cast<double>(running_.elapsed()) / 1000.0;
+    progress_->setText(QString::fromStdString(session::ProgressText(done, total, seconds)));
+    announced_.start();
+  }
+  if (state != State::kRunning && state != State::kPaused) ShowEnded(state);
+}
+
+void ExperimentWindow::ShowEnded(State state) {
+  poll_.stop();
+  SetEditable(true);
+  const std::uint64_t done = job_->RunsDone();
+  const std::uint64_t total = job_->RunCount();
+  if (state == State::kFinished) {
+    date_ = platform::UtcTimestamp();
+    const double seconds = secondsBefore_ + static_cast<double>(running_.elapsed()) / 1000.0;
+    progress_->setText(tr("Done: %1 in %2 s")
+                           .arg(QString::fromStdString(session::ProgressText(done, total, 0.0)))
+                           .arg(seconds, 0, 'f', 1));
+    plot_->Show(job_->Results()->plot);
+    for (const auto& [row, button] : outputs_) button->setEnabled(!row->needsPerRunRows || request_->perRunRows);
+  } else if (state == State::kCancelled) {
+    progress_->setText(tr("Cancelled after %1 of %2 runs; nothing was kept.").arg(done).arg(total));
+  } else {
+    progress_->setText(tr("The experiment stopped: %1").arg(QString::fromStdString(job_->Failure())));
+  }
+  emit JobEnded();
+}
+
+void ExperimentWindow::SetEditable(bool editable) {
+  for (QLineEdit* line : {seed_, runs_, steps_}) line->setEnabled(editable);
+  for (QLineEdit* line : fieldLists_) {
+    if (line != nullptr) line->setEnabled(editable);
+  }
+  for (QComboBox* box : boxLists_) {
+    if (box != nullptr) box->setEnabled(editable);
+  }
+  perRun_->setEnabled(editable);
+  pause_->setEnabled(!editable);
+  cancel_->setEnabled(!editable);
+  UpdatePlan();
+}
+
+std::optional<std::string> ExperimentWindow::OutputBytes(const session::ExperimentOutputRow& row) const {
+  const experiment::ExperimentResults* results = job_ != nullptr ? job_->Results() : nullptr;
+  if (results == nullptr || !request_) return std::nullopt;
+  return row.make({*request_, *results, exporting::EmbeddedFont(), date_});
+}
+
+bool ExperimentWindow::SaveTo(std::string_view output, const QString& path) {
+  const session::ExperimentOutputRow* row = session::FindExperimentOutput(output);
+  return row != nullptr && SaveBytes(this, path, OutputBytes(*row)).isEmpty();
+}
+
+QString ExperimentWindow::TextOf(std::string_view output) const {
+  const session::ExperimentOutputRow* row = session::FindExperimentOutput(output);
+  const std::optional<std::string> text = row != nullptr ? OutputBytes(*row) : std::nullopt;
+  return text ? QString::fromStdString(*text) : QString();
+}
+
+}  // namespace vellamir::app
