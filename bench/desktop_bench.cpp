@@ -1,18 +1,22 @@
 // Costs of the desktop program (the window with its menus and status bar)
 // on Qt's offscreen platform: one timer
 // handler with its repaints, a full chart repaint, a whole run through the
-// event loop against the bare timer, start-up to the first frame, and the
-// peak memory of a run.
+// event loop against the bare timer, start-up to the first frame, the
+// peak memory of a run, and an experiment of 200 runs x 300 steps in the
+// experiment window with the event loop's longest lateness meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPaintEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <fstream>
 #include <string>
 
+#include "app/experiment/experiment_window.h"
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
 #include "app/window_additions.h"
@@ -139,6 +143,35 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The experiment window's 200 runs x 300 steps with the form's defaults, as
+// `vellamir-batch --runs 200 --summary` runs them; meanwhile a timer asks
+// for the event loop every 10 ms, and the longest it waited past that is
+// the window's worst unresponsive moment.
+void BM_Experiment200Runs(benchmark::State& state) {
+  Window window;
+  window.form.findChild<QAction*>(QStringLiteral("experiment"))->trigger();
+  auto* experiment = window.form.findChild<ExperimentWindow*>(QStringLiteral("experimentWindow"));
+  experiment->findChild<QLineEdit*>(QStringLiteral("runsPerSetting"))->setText(QStringLiteral("200"));
+  double worstLateMs = 0.0;
+  for (auto _ : state) {
+    QEventLoop loop;
+    QObject::connect(experiment, &ExperimentWindow::JobEnded, &loop, &QEventLoop::quit);
+    QElapsedTimer sinceTick;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+      worstLateMs = std::max(worstLateMs, static_cast<double>(sinceTick.nsecsElapsed()) * 1e-6 - 10.0);
+      sinceTick.start();
+    });
+    sinceTick.start();
+    tick.start(10);
+    experiment->findChild<QPushButton*>(QStringLiteral("runExperiment"))->click();
+    loop.exec();
+  }
+  state.counters["worst_late_ms"] = worstLateMs;
+}
+BENCHMARK(BM_Experiment200Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace vellamir::app

@@ -5,13 +5,17 @@
 // largest lattice at 1 and at 4 pixels a site, written from the model.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/experiment_names.h"
 #include "core/model/headless_run.h"
+#include "experiment/experiment_job.h"
 #include "export/png_encoding.h"
 
 namespace vellamir::batch {
@@ -37,6 +41,30 @@ void BM_Experiment200Runs(benchmark::State& state) {
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Experiment200Runs)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The summary of the same experiment, as the batch runner writes it and as
+// the windows' background job makes it: the job's cost over the batch run.
+void BM_Summary200Runs(benchmark::State& state) {
+  const std::vector<std::string> args = {"--seed", "2026", "--runs", "200", "--summary", "--jobs", "2"};
+  NullBuffer sink;
+  std::ostream out(&sink);
+  std::ostream err(&sink);
+  for (auto _ : state) {
+    if (RunBatch(args, out, err) != 0) state.SkipWithError("the experiment failed");
+  }
+}
+BENCHMARK(BM_Summary200Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Summary200RunsAsAJob(benchmark::State& state) {
+  const auto options = std::get<BatchOptions>(ParseBatchOptions({"--seed", "2026", "--runs", "200", "--summary"}));
+  for (auto _ : state) {
+    const experiment::ExperimentJob job(options, false, 2);
+    while (job.CurrentState() == experiment::ExperimentJob::State::kRunning) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+}
+BENCHMARK(BM_Summary200RunsAsAJob)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_TinyRunsManyWorkers(benchmark::State& state) {
   const std::string jobs = std::to_string(state.range(0));

@@ -23,12 +23,17 @@ BatchOptions PerRunOptions(BatchOptions options) {
 
 }  // namespace
 
-ExperimentJob::ExperimentJob(const BatchOptions& options, bool perRunRows, unsigned threads)
+ExperimentJob::ExperimentJob(const BatchOptions& options, bool perRunRows, unsigned threads,
+                             std::function<void()> ended)
     : options_(options),
       plan_(options_, options_.seed.value_or(0)),
       perRunRows_(perRunRows),
       threads_(threads),
-      collector_([this] { Run(); }) {}
+      ended_(std::move(ended)),
+      collector_([this] {
+        Run();
+        if (ended_) ended_();
+      }) {}
 
 ExperimentJob::~ExperimentJob() {
   Cancel();

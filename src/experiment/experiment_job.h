@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,7 +27,9 @@ class ExperimentJob {
 
   // Starts the runs of a summary's options (with their seed) at once, on
   // `threads` workers besides the thread that collects their results.
-  ExperimentJob(const BatchOptions& options, bool perRunRows, unsigned threads);
+  // `ended` (may be empty) is called on that thread once the job has
+  // finished, been cancelled or failed, so a window hears of it at once.
+  ExperimentJob(const BatchOptions& options, bool perRunRows, unsigned threads, std::function<void()> ended = {});
   // Cancels what is still running and waits for the workers.
   ~ExperimentJob();
   ExperimentJob(const ExperimentJob&) = delete;
@@ -55,6 +58,7 @@ class ExperimentJob {
   ExperimentPlan plan_;
   bool perRunRows_;
   unsigned threads_;
+  std::function<void()> ended_;
   std::atomic<std::uint64_t> done_{0};
   mutable std::mutex mutex_;
   std::condition_variable resumed_;

@@ -59,7 +59,10 @@ void FillPolygon(Picture& picture, const chart::PlotBand& band, const PixelBox& 
   const std::vector<PixelPoint>& points = band.points;
   if (points.size() < 3) return;
   std::vector<double> crossings;
-  for (int y = clip.top; y <= clip.bottom; ++y) {
+  // Only the rows the polygon spans: a band is mostly a thin strip.
+  const auto [lowest, highest] =
+      std::minmax_element(points.begin(), points.end(), [](PixelPoint a, PixelPoint b) { return a.y < b.y; });
+  for (int y = std::max(clip.top, lowest->y); y <= std::min(clip.bottom, highest->y); ++y) {
     crossings.clear();
     const double centre = y + 0.5;
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -197,7 +197,10 @@ void ExperimentWindow::Start() {
   plot_->Clear();
   for (const auto& [row, button] : outputs_) button->setEnabled(false);
   const auto threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
-  job_ = std::make_unique<experiment::ExperimentJob>(request_->options, request_->perRunRows, threads);
+  // The job's end is heard at once, through the event loop, not at the next poll.
+  job_ = std::make_unique<experiment::ExperimentJob>(request_->options, request_->perRunRows, threads, [this] {
+    QMetaObject::invokeMethod(this, &ExperimentWindow::Poll, Qt::QueuedConnection);
+  });
   bar_->setRange(0, 1000);
   bar_->setValue(0);
   secondsBefore_ = 0.0;
@@ -230,7 +233,7 @@ void ExperimentWindow::Cancel() {
 }
 
 void ExperimentWindow::Poll() {
-  if (job_ == nullptr) return;
+  if (job_ == nullptr || !poll_.isActive()) return;  // no job, or its end is shown already
   const State state = job_->CurrentState();
   const std::uint64_t done = job_->RunsDone();
   const std::uint64_t total = job_->RunCount();
