@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "web/experiment_page.h"
 #include "web/js_values.h"
 #include "web/page.h"
 
@@ -67,6 +68,31 @@ EMSCRIPTEN_BINDINGS(vellamir) {
       .function("chosenSeed", &Page::ChosenSeed)
       .function("repeatable", &Repeatable)
       .function("output", &Page::Output);
+  emscripten::function("experimentView", &ExperimentViewValue);
+  emscripten::function("readExperiment", &ReadExperimentValue);
+  emscripten::function("experimentFormValues", &ExperimentFormValues);
+  emscripten::function("experimentLinkTexts", &ExperimentLinkTexts);
+  emscripten::function("experimentLink", &ExperimentLink);
+  emscripten::class_<ExperimentMerge>("ExperimentMerge")
+      .constructor<const emscripten::val&, const Page&, unsigned>()
+      .function("args", &ExperimentMerge::Args)
+      .function("perRunRows", &ExperimentMerge::PerRunRows)
+      .function("runCount", &ExperimentMerge::RunCount)
+      .function("addPartialRows", &ExperimentMerge::AddPartialRows)
+      .function("addRunRows", &ExperimentMerge::AddRunRows)
+      .function("complete", &ExperimentMerge::Complete)
+      .function("progress", &ExperimentMerge::Progress)
+      .function("plotLayout", &ExperimentMerge::PlotLayout)
+      .function("finalTable", &ExperimentMerge::FinalTable)
+      .function("output", &ExperimentMerge::Output);
+  emscripten::class_<ExperimentShard>("ExperimentShard")
+      .constructor<const emscripten::val&, unsigned, unsigned, bool>()
+      .function("runNext", &ExperimentShard::RunNext)
+      .function("runsDone", &ExperimentShard::RunsDone)
+      .function("runCount", &ExperimentShard::RunCount)
+      .function("takePartialRows", &ExperimentShard::TakePartialRows)
+      .function("lastRunIndex", &ExperimentShard::LastRunIndex)
+      .function("takeRunRows", &ExperimentShard::TakeRunRows);
 }
 
 }  // namespace vellamir::web

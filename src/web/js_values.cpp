@@ -65,6 +65,8 @@ val PointValue(chart::PixelPoint point) {
   return value;
 }
 
+}  // namespace
+
 val TextValue(const chart::PlacedText& text) {
   val value = val::object();
   value.set("text", text.text);
@@ -77,8 +79,6 @@ val TextValue(const chart::PlacedText& text) {
   value.set("how", std::string(how));
   return value;
 }
-
-}  // namespace
 
 // The form's table and places, for the page to build its elements from.
 val FormLayoutValue() {
@@ -123,9 +123,6 @@ val SpeedsValue() {
   return speeds;
 }
 
-namespace {
-
-// "saveLattice" as an element id: "save-lattice".
 std::string KebabCase(std::string_view name) {
   std::string id;
   for (const char c : name) {
@@ -139,7 +136,6 @@ std::string KebabCase(std::string_view name) {
   return id;
 }
 
-// A label without its mnemonic's mark.
 std::string WithoutMnemonic(std::string_view label) {
   std::string plain;
   for (const char c : label) {
@@ -147,6 +143,8 @@ std::string WithoutMnemonic(std::string_view label) {
   }
   return plain;
 }
+
+namespace {
 
 const char* GroupTitle(session::OutputGroup group) {
   return group == session::OutputGroup::kFiles ? "Files" : "Repeat this run";

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chart/chart_layout.h"
@@ -35,5 +36,11 @@ emscripten::val ChartFrameValue(const chart::ChartFrame& frame);
 emscripten::val ChartLinesValue(const std::vector<chart::PixelLine>& lines);
 // A Uint8Array copy of the bytes, or null.
 emscripten::val BytesValue(const std::optional<std::string>& bytes);
+// {text, x, y, how}: how is "top-centre", "middle-right", "middle-left" or "top-right".
+emscripten::val TextValue(const chart::PlacedText& text);
+// "saveLattice" as an element id: "save-lattice".
+std::string KebabCase(std::string_view name);
+// A label without its mnemonic's mark.
+std::string WithoutMnemonic(std::string_view label);
 
 }  // namespace vellamir::web

@@ -1,6 +1,7 @@
 #include "web/page.h"
 
 #include "chart/chart_layout.h"
+#include "session/experiment_link.h"
 #include "session/form_controls.h"
 #include "web/js_values.h"
 
@@ -16,6 +17,8 @@ session::RunLinkReading ReadLink(const val& parameters) {
   for (unsigned i = 0; i < count; ++i) {
     pairs.emplace_back(parameters[i][0].as<std::string>(), parameters[i][1].as<std::string>());
   }
+  // A link to an experiment opens the experiment view over the default form.
+  if (session::ReadExperimentLink(pairs)) return session::ReadRunLink({});
   return session::ReadRunLink(pairs);
 }
 

@@ -49,7 +49,7 @@ export function launchBrowser() {
     headless: true,
     userDataDir: temporaryFolder('chromium'),
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'],
+      '--disable-component-update', '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1'],
   });
 }
 
@@ -69,10 +69,12 @@ export async function closeBrowser(browser) {
 // A new page of the site with `query`. Every request is recorded, and any
 // that would leave the server is refused. `serviceWorker` lets the page's
 // service worker run (the browser bypasses it while the test intercepts
-// requests, so the requests are then only recorded); `bypassCsp` lets a
-// test add its own script (the accessibility checker).
+// requests, so the requests are then only recorded); so does `workers`,
+// since an intercepted request of a dedicated worker may never be let go
+// (the browser's host rules still keep every request on this machine);
+// `bypassCsp` lets a test add its own script (the accessibility checker).
 export async function openPage(browser, server, query = '', viewport = {},
-  { serviceWorker = false, bypassCsp = false } = {}) {
+  { serviceWorker = false, workers = false, bypassCsp = false } = {}) {
   const context = await browser.createBrowserContext();
   await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await context.newPage();
@@ -80,7 +82,7 @@ export async function openPage(browser, server, query = '', viewport = {},
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   if (bypassCsp) await page.setBypassCSP(true);
-  if (serviceWorker) {
+  if (serviceWorker || workers) {
     page.on('request', (request) => requests.push(request.url()));
   } else {
     await page.setRequestInterception(true);
@@ -126,7 +128,7 @@ export async function downloaded(folder, name, timeout = 10000) {
 
 // The batch runner's standard output for these arguments.
 export function runBatch(args) {
-  return execFileSync(batchBinary, args, { stdio: ['ignore', 'pipe', 'pipe'] });
+  return execFileSync(batchBinary, args, { stdio: ['ignore', 'pipe', 'pipe'], maxBuffer: 1 << 30 });
 }
 
 export async function clipboard(page) {

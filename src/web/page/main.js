@@ -4,6 +4,7 @@ import { Announcer } from './announcer.js';
 import { ChartView } from './chart_view.js';
 import { ReportDialog, SeedDialog } from './dialogs.js';
 import { copyText, download } from './downloads.js';
+import { ExperimentView } from './experiment_view.js';
 import { FormView } from './form_view.js';
 import { RunLoop } from './run_loop.js';
 import { Toolbar } from './toolbar.js';
@@ -16,8 +17,9 @@ const [module] = await Promise.all([
   document.fonts.load('10px "Vellamir Tahoma"').catch(() => []),
 ]);
 const layout = module.formLayout();
-const page = new module.Page([...new URLSearchParams(window.location.search)],
-  `${window.location.origin}${window.location.pathname}`);
+const parameters = [...new URLSearchParams(window.location.search)];
+const address = `${window.location.origin}${window.location.pathname}`;
+const page = new module.Page(parameters, address);
 const cannotRepeat = module.cannotRepeat();
 const timings = { loaded: performance.now(), firstFrame: null, runEnded: null };
 window.vellamirTimings = timings; // read by the benchmark
@@ -179,7 +181,35 @@ toolbar = new Toolbar(document.getElementById('toolbar'), speeds, module.outputs
   },
   seed: () => seedDialog.show(page.chosenSeed()),
   output: handOut,
+  experiment: () => showExperiment(!experiment.open),
 });
+
+// The plot's font: the form's, which the page loads anyway.
+let plotFont = null;
+function fontBytes() {
+  plotFont ??= fetch('tahoma.ttf').then((response) => response.arrayBuffer()).then((bytes) => new Uint8Array(bytes))
+    .catch(() => new Uint8Array());
+  return plotFont;
+}
+const experiment = new ExperimentView(document.getElementById('experiment'), module, page, {
+  download,
+  copy: async (text) => note((await copyText(text)) ? `Copied: ${text}` : `Could not copy: ${text}`),
+  announce: (text) => announcer.now(text),
+  fontBytes,
+  address,
+});
+function showExperiment(open) {
+  experiment.show(open);
+  toolbar.showExperiment(open);
+  if (open) document.getElementById('experiment-heading').scrollIntoView({ block: 'nearest' });
+}
+// A link to an experiment opens the view with its plan and runs it.
+const linkedExperiment = module.experimentLinkTexts(parameters);
+if (linkedExperiment) {
+  showExperiment(true);
+  experiment.fill(linkedExperiment);
+  experiment.run();
+}
 loop = new RunLoop(page, {
   onStep: () => {
     invalidate();

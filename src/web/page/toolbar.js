@@ -93,7 +93,10 @@ export class Toolbar {
       if (!groups.has(row.group)) groups.set(row.group, []);
       groups.get(row.group).push(element);
     }
-    root.append(group('Run', this.singleStep, speedLabel, seed));
+    this.experiment = button('open-experiment', 'Experiment', 'Many runs of many settings on every processor, with their means, deviations and plot', actions.experiment);
+    this.experiment.setAttribute('aria-expanded', 'false');
+    this.experiment.setAttribute('aria-controls', 'experiment');
+    root.append(group('Run', this.singleStep, speedLabel, seed, this.experiment));
     for (const [title, items] of groups) {
       root.append(title === 'Files' ? group(title, new MenuButton('file-menu', 'File', items).root)
         : group(title, ...items));
@@ -102,6 +105,10 @@ export class Toolbar {
 
   showRunning(running) {
     this.singleStep.disabled = running;
+  }
+
+  showExperiment(open) {
+    this.experiment.setAttribute('aria-expanded', String(open));
   }
 
   showSpeed(name) {

@@ -1,0 +1,291 @@
+// The page's experiment view: the plan's texts (checked by the module with
+// the batch runner's rules as they are typed), the runs on workers with
+// progress, pause, resume and cancel, the plot and the last step's table,
+// and the outputs of the module's experiment outputs table.
+import { ExperimentRunner } from './experiment_runner.js';
+import { drawPlot } from './plot_view.js';
+
+const kAnnounceMs = 3000; // a screen reader hears the progress this often at most
+
+function element(tag, properties = {}, ...children) {
+  const made = document.createElement(tag);
+  Object.assign(made, properties);
+  made.append(...children);
+  return made;
+}
+
+function labelled(text, control) {
+  return element('label', {}, element('span', { className: 'experiment-label', textContent: text }), control);
+}
+
+// The date as the batch runner writes it in the metadata.
+function utcNow() {
+  return new Date().toISOString().replace(/\.\d+Z$/, 'Z');
+}
+
+export class ExperimentView {
+  // `actions.download(name, bytes, type)`, `actions.copy(text)`,
+  // `actions.announce(text)`; `fontBytes()` resolves to the plot font's bytes.
+  constructor(root, module, page, actions) {
+    this.root = root;
+    this.module = module;
+    this.page = page;
+    this.actions = actions;
+    this.view = module.experimentView();
+    this.merge = null;
+    this.runner = null;
+    this.#build();
+    this.updatePlan();
+  }
+
+  get open() {
+    return !this.root.hidden;
+  }
+
+  show(open) {
+    this.root.hidden = !open;
+    if (open) this.#showFormValues();
+  }
+
+  // The view's texts, as the module reads them.
+  texts() {
+    return {
+      firstSeed: this.seed.value,
+      runs: this.runs.value,
+      steps: this.steps.value,
+      lists: this.lists.map((control) => control.value),
+      perRunRows: this.perRun.checked,
+    };
+  }
+
+  fill(texts) {
+    this.seed.value = texts.firstSeed;
+    this.runs.value = texts.runs;
+    this.steps.value = texts.steps;
+    texts.lists.forEach((text, i) => {
+      const control = this.lists[i];
+      if (control.tagName === 'SELECT' && ![...control.options].some((option) => option.value === text)) {
+        control.add(new Option(text, text)); // the module refuses it with its message
+      }
+      control.value = text;
+    });
+    this.perRun.checked = texts.perRunRows;
+    this.updatePlan();
+  }
+
+  updatePlan() {
+    const read = this.module.readExperiment(this.texts(), this.page);
+    this.plan.textContent = read.ok ? read.plan : read.message;
+    this.plan.classList.toggle('problem', !read.ok);
+    this.runButton.disabled = !read.ok || this.runner !== null;
+    return read;
+  }
+
+  run() {
+    const read = this.updatePlan();
+    if (!read.ok || this.runner) return false;
+    const workers = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, read.runs));
+    this.merge?.delete();
+    this.merge = new this.module.ExperimentMerge(this.texts(), this.page, workers);
+    this.#showOutputs(false);
+    this.table.replaceChildren();
+    this.canvas.hidden = true;
+    this.progress.max = read.runs;
+    this.progress.value = 0;
+    this.runningMs = 0;
+    this.resumedAt = performance.now();
+    this.announcedAt = performance.now();
+    this.progressText.textContent = this.merge.progress(0, 0);
+    this.runner = new ExperimentRunner(this.merge, workers, {
+      progress: (done) => this.#showProgress(done),
+      done: () => this.#ended('done'),
+      failed: (message) => this.#ended(`The experiment stopped: ${message}`),
+    });
+    this.#setRunning(true);
+    return true;
+  }
+
+  pauseOrResume() {
+    if (!this.runner) return;
+    if (this.runner.paused) {
+      this.runner.resume();
+      this.resumedAt = performance.now();
+      this.pauseButton.textContent = 'Pause';
+      this.actions.announce('experiment resumed');
+    } else {
+      this.runner.pause();
+      this.runningMs += performance.now() - this.resumedAt;
+      this.pauseButton.textContent = 'Resume';
+      this.progressText.textContent = `Paused: ${this.merge.progress(this.runner.runsDone, 0)}`;
+      this.actions.announce(this.progressText.textContent);
+    }
+  }
+
+  cancel() {
+    if (!this.runner) return;
+    const done = this.runner.runsDone;
+    this.runner.cancel();
+    this.#ended(`Cancelled after ${done} of ${this.merge.runCount()} runs; nothing was kept.`);
+    this.merge.delete();
+    this.merge = null;
+  }
+
+  #seconds() {
+    const running = this.runner && !this.runner.paused ? performance.now() - this.resumedAt : 0;
+    return (this.runningMs + running) / 1000;
+  }
+
+  #showProgress(done) {
+    this.progress.value = done;
+    if (performance.now() - this.announcedAt < kAnnounceMs) return;
+    this.announcedAt = performance.now();
+    this.progressText.textContent = this.merge.progress(done, this.#seconds());
+  }
+
+  #ended(outcome) {
+    const seconds = this.#seconds();
+    this.runner = null;
+    this.#setRunning(false);
+    if (outcome !== 'done') {
+      this.progressText.textContent = outcome;
+      this.actions.announce(outcome);
+      return;
+    }
+    this.date = utcNow();
+    this.progress.value = this.progress.max;
+    this.progressText.textContent = `Done: ${this.merge.progress(this.merge.runCount(), 0)} in ${seconds.toFixed(1)} s`;
+    this.actions.announce(this.progressText.textContent);
+    this.#drawResults();
+    this.#showOutputs(true);
+    document.documentElement.dataset.experiment = 'done';
+  }
+
+  #drawResults() {
+    const shown = this.counts.map((box) => box.checked);
+    drawPlot(this.canvas, this.merge.plotLayout(...shown));
+    this.canvas.hidden = false;
+    const table = this.merge.finalTable();
+    const head = element('tr', {}, ...table.headings.map((text) => element('th', { scope: 'col', textContent: text })));
+    const rows = table.rows.map((cells) => element('tr', {},
+      element('th', { scope: 'row', textContent: cells[0] }),
+      ...cells.slice(1).map((text) => element('td', { textContent: text }))));
+    this.table.replaceChildren(
+      element('caption', { textContent: 'Mean ± standard deviation at the last step, per setting' }),
+      element('thead', {}, head), element('tbody', {}, ...rows));
+  }
+
+  #setRunning(running) {
+    for (const control of [this.seed, this.runs, this.steps, this.perRun, ...this.lists]) control.disabled = running;
+    this.pauseButton.disabled = !running;
+    this.cancelButton.disabled = !running;
+    this.pauseButton.textContent = 'Pause';
+    document.documentElement.dataset.experiment = running ? 'running' : 'idle';
+    this.updatePlan();
+  }
+
+  #showOutputs(ready) {
+    const perRunRows = this.merge?.perRunRows() ?? false;
+    for (const [row, button] of this.outputButtons) {
+      button.disabled = !ready || (row.needsPerRunRows && !perRunRows);
+    }
+    this.linkButton.disabled = false;
+  }
+
+  async #handOut(row) {
+    const font = row.name === 'savePlot' ? await this.actions.fontBytes() : new Uint8Array();
+    const output = this.merge?.output(row.name, font, this.date ?? utcNow());
+    if (!output) return;
+    if (row.fileName) {
+      this.actions.download(row.fileName, output, row.mediaType);
+    } else {
+      await this.actions.copy(output);
+    }
+  }
+
+  #showFormValues() {
+    const values = this.module.experimentFormValues(this.page);
+    this.lists.forEach((control, i) => {
+      if (control.tagName === 'INPUT') control.placeholder = `as the form: ${values[i]}`;
+      else control.options[0].text = `as the form: ${values[i]}`;
+    });
+    this.updatePlan();
+  }
+
+  #build() {
+    const defaults = this.view.defaults;
+    const line = (id, value) => element('input', { id, type: 'text', value, autocomplete: 'off', spellcheck: false });
+    this.seed = line('experiment-seed', defaults.firstSeed);
+    this.runs = line('experiment-runs', defaults.runs);
+    this.steps = line('experiment-steps', defaults.steps);
+    const rows = [labelled('First seed', this.seed), labelled('Runs per setting', this.runs),
+      labelled('Steps', this.steps)];
+    this.lists = this.view.fields.map((field) => {
+      if (field.box) {
+        const select = element('select', { id: `experiment-${field.name}` });
+        for (const choice of this.view.boxChoices) {
+          select.add(new Option(choice === '' ? 'as the form' : choice === 'off,on' ? 'both' : choice, choice));
+        }
+        return select;
+      }
+      const input = line(`experiment-${field.name}`, '');
+      input.title = "Empty: the form's value; or a comma list of values, each a setting";
+      return input;
+    });
+    this.view.fields.forEach((field, i) => rows.push(labelled(field.name, this.lists[i])));
+    this.perRun = element('input', { id: 'experiment-per-run', type: 'checkbox' });
+    rows.push(element('label', { className: 'experiment-box' }, this.perRun, " Keep every run's rows (per-run CSV)"));
+    this.plan = element('p', { id: 'experiment-plan' });
+    this.plan.setAttribute('role', 'status');
+    const form = element('div', { className: 'experiment-form' }, ...rows, this.plan);
+    form.addEventListener('input', () => this.updatePlan());
+    form.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && event.target.tagName === 'INPUT') this.run();
+    });
+
+    const button = (id, text, onClick) => {
+      const made = element('button', { id, type: 'button', textContent: text });
+      made.addEventListener('click', onClick);
+      return made;
+    };
+    this.runButton = button('experiment-run', 'Run', () => this.run());
+    this.pauseButton = button('experiment-pause', 'Pause', () => this.pauseOrResume());
+    this.cancelButton = button('experiment-cancel', 'Cancel', () => this.cancel());
+    this.progress = element('progress', { id: 'experiment-progress', max: 1, value: 0 });
+    this.progress.setAttribute('aria-label', 'Runs done');
+    this.progressText = element('p', { id: 'experiment-progress-text' });
+    this.progressText.setAttribute('aria-live', 'polite');
+    const controls = element('div', { className: 'experiment-controls' },
+      this.runButton, this.pauseButton, this.cancelButton, this.progress, this.progressText);
+
+    this.outputButtons = this.view.outputs.map((row) => [row, button(`experiment-${row.id}`, row.label, () => this.#handOut(row))]);
+    for (const [row, made] of this.outputButtons) made.title = row.tip;
+    this.linkButton = button('experiment-copy-link', 'Copy Link to This Experiment',
+      () => this.actions.copy(this.module.experimentLink(this.texts(), this.actions.address)));
+    this.linkButton.title = 'A link that opens this view with the plan filled in and runs it';
+    const outputs = element('div', { className: 'experiment-outputs' }, ...this.outputButtons.map(([, made]) => made),
+      this.linkButton);
+    outputs.setAttribute('role', 'group');
+    outputs.setAttribute('aria-label', 'Experiment files and links');
+
+    this.counts = ['total', 'state 2', 'state 1'].map((name, i) => {
+      const box = element('input', { type: 'checkbox', id: `experiment-show-${i}`, checked: true });
+      box.addEventListener('change', () => {
+        if (this.merge?.complete()) this.#drawResults();
+      });
+      return element('label', {}, box, ` ${name}`);
+    });
+    const shown = element('fieldset', { className: 'experiment-counts' }, element('legend', { textContent: 'Counts shown' }),
+      ...this.counts);
+    this.counts = this.counts.map((label) => label.querySelector('input'));
+    this.canvas = element('canvas', { id: 'experiment-plot', hidden: true });
+    this.canvas.setAttribute('role', 'img');
+    this.canvas.setAttribute('aria-label', 'Plot of the mean counts per setting; the table gives the last step');
+    this.table = element('table', { id: 'experiment-table' });
+    const results = element('div', { className: 'experiment-results' }, shown, this.canvas, this.table);
+
+    this.root.append(element('h2', { id: 'experiment-heading', textContent: 'Experiment' }),
+      element('div', { className: 'experiment-plan' }, form, controls, outputs), results);
+    this.#setRunning(false);
+    this.#showOutputs(false);
+  }
+}
