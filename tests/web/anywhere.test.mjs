@@ -42,7 +42,7 @@ describe('a screen reader', () => {
       lattice: document.getElementById('DrawImage').getAttribute('aria-label'),
       headings: [...document.querySelectorAll('h1, h2, h3')].map((heading) => heading.tagName).slice(0, 3),
     }));
-    assert.deepEqual(seen.focusable, ['single-step', 'speed', 'choose-seed', 'file-menu', 'copy-command', 'copy-link',
+    assert.deepEqual(seen.focusable, ['single-step', 'speed', 'choose-seed', 'open-experiment', 'file-menu', 'copy-command', 'copy-link',
       'B_setup', 'B_stop', 'E_probab', 'Cb_rnd-box', 'E_death', 'E_statProb', 'Cb_aging-box', 'about-toggle']);
     assert.equal(seen.positiveTabIndex, 0);
     assert.equal(seen.beforeStep, 'lbl_timesteps'); // read as "Timesteps: 300"

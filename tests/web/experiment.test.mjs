@@ -6,11 +6,13 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
+import { createRequire } from 'node:module';
 import { browserSession, clipboard, downloaded, runBatch, temporaryFolder } from './harness.mjs';
 
 const session = browserSession();
 // The workers' requests are recorded, not intercepted (see openPage).
-const open = (query = '') => session.open(query, {}, { workers: true });
+const open = (query = '', viewport = {}, options = {}) => session.open(query, viewport, { workers: true, ...options });
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
@@ -95,6 +97,25 @@ describe('the experiment view', () => {
     await type(page, '#experiment-probab', '20,30');
     assert.equal(await text(page, '#experiment-plan'), '2 settings x 2 runs = 4 runs of 10 steps (40 steps)');
   });
+
+  for (const [name, viewport] of [['1280 pixels', { width: 1280, height: 800 }],
+    ['a phone', { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }]]) {
+    it(`with its results meets no serious or critical accessibility problem at ${name}`, async () => {
+      const { page } = await open('?experiment=1&runs=2&steps=30&probab=40,60', viewport, { bypassCsp: true });
+      await waitForExperiment(page);
+      // The plot is drawn at the screen's device pixels; on a phone it
+      // scrolls in its frame, and the page does not scroll sideways.
+      const plot = await page.$eval('#experiment-plot', (canvas) => [canvas.width / canvas.clientWidth,
+        document.documentElement.scrollWidth <= document.documentElement.clientWidth]);
+      assert.equal(plot[0], viewport.deviceScaleFactor ?? 1);
+      assert.ok(plot[1]);
+      await page.addScriptTag({ content: axeSource });
+      const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
+        .filter((violation) => ['serious', 'critical'].includes(violation.impact))
+        .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
+      assert.deepEqual(violations, []);
+    });
+  }
 
   it('ends a paused and resumed experiment with the same bytes', async () => {
     const { page, downloads } = await open('?experiment=1&seed=5&runs=60&steps=200&aging=off,on');

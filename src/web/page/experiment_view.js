@@ -281,7 +281,12 @@ export class ExperimentView {
     this.canvas.setAttribute('role', 'img');
     this.canvas.setAttribute('aria-label', 'Plot of the mean counts per setting; the table gives the last step');
     this.table = element('table', { id: 'experiment-table' });
-    const results = element('div', { className: 'experiment-results' }, shown, this.canvas, this.table);
+    // On a screen narrower than the plot it scrolls sideways in its frame,
+    // at its own size, so that its text stays readable.
+    const frame = element('div', { className: 'experiment-plot-frame', tabIndex: 0 }, this.canvas);
+    frame.setAttribute('role', 'region');
+    frame.setAttribute('aria-label', 'Plot');
+    const results = element('div', { className: 'experiment-results' }, shown, frame, this.table);
 
     this.root.append(element('h2', { id: 'experiment-heading', textContent: 'Experiment' }),
       element('div', { className: 'experiment-plan' }, form, controls, outputs), results);

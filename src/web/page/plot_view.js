@@ -33,7 +33,7 @@ export function drawPlot(canvas, layout) {
   canvas.width = Math.round(layout.width * ratio);
   canvas.height = Math.round(layout.height * ratio);
   canvas.style.width = `${layout.width}px`;
-  canvas.style.aspectRatio = `${layout.width} / ${layout.height}`;
+  canvas.style.height = `${layout.height}px`;
   const context = canvas.getContext('2d');
   context.setTransform(ratio, 0, 0, ratio, 0, 0);
   context.fillStyle = '#ffffff';
