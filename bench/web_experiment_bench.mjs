@@ -25,6 +25,7 @@ try {
     // The form's own run first, so that only the experiment runs.
     await page.waitForFunction(() => window.vellamirTimings?.runEnded, { timeout: 60000 });
     await page.click('#open-experiment');
+    await new Promise((resolve) => setTimeout(resolve, Number(process.env.WARM_MS ?? 0)));
     await page.$eval('#experiment-runs', (input) => {
       input.value = '200';
       input.dispatchEvent(new Event('input', { bubbles: true }));

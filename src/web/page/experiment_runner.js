@@ -1,27 +1,48 @@
 // Runs an experiment on workers, one shard each (the runs whose index is the
 // worker's modulo their number), and hands what they make to the module,
 // which merges it in the plan's order. Pausing stops asking the workers for
-// their next slice; resuming asks again; cancelling ends them.
+// their next slice; resuming asks again; cancelling stops asking and
+// ignores what the workers still send. The workers stay for the next
+// experiment, their module loaded (WorkerPool).
+
+export class WorkerPool {
+  constructor(size) {
+    this.workers = [];
+    this.experiments = 0;
+    this.grow(size);
+  }
+
+  // At least `size` workers, each loading its module at once.
+  grow(size) {
+    while (this.workers.length < size) {
+      const worker = new Worker(new URL('experiment_worker.js', import.meta.url), { type: 'module' });
+      worker.postMessage({ type: 'load' });
+      this.workers.push(worker);
+    }
+  }
+}
+
 export class ExperimentRunner {
-  // `merge` is the module's ExperimentMerge for `workers` shards;
-  // `events.progress(done)`, `events.done()` and `events.failed(message)`.
-  constructor(merge, workers, events) {
+  // `merge` is the module's ExperimentMerge for `shards` shards, run on the
+  // first `shards` workers of `pool`; `events.progress(done)`,
+  // `events.done()` and `events.failed(message)`.
+  constructor(merge, pool, shards, events) {
     this.merge = merge;
     this.events = events;
     this.paused = false;
     this.over = false;
     this.waiting = [];
-    this.done = new Array(workers).fill(0);
+    this.done = new Array(shards).fill(0);
+    pool.grow(shards);
+    this.experiment = ++pool.experiments;
+    this.workers = pool.workers.slice(0, shards);
     const args = merge.args();
     const perRunRows = merge.perRunRows();
-    this.workers = [];
-    for (let shard = 0; shard < workers; ++shard) {
-      const worker = new Worker(new URL('experiment_worker.js', import.meta.url), { type: 'module' });
+    this.workers.forEach((worker, shard) => {
       worker.onmessage = (event) => this.#received(worker, event.data);
       worker.onerror = (event) => this.#fail(event.message || 'a worker stopped');
-      worker.postMessage({ type: 'start', args, shard, shards: workers, perRunRows });
-      this.workers.push(worker);
-    }
+      worker.postMessage({ type: 'start', experiment: this.experiment, args, shard, shards, perRunRows });
+    });
   }
 
   get runsDone() {
@@ -34,15 +55,20 @@ export class ExperimentRunner {
 
   resume() {
     this.paused = false;
-    for (const worker of this.waiting.splice(0)) worker.postMessage({ type: 'go' });
+    for (const worker of this.waiting.splice(0)) this.#ask(worker);
   }
 
   cancel() {
-    this.#end();
+    this.over = true;
+    this.waiting = [];
+  }
+
+  #ask(worker) {
+    worker.postMessage({ type: 'go', experiment: this.experiment });
   }
 
   #received(worker, message) {
-    if (this.over) return;
+    if (this.over || message.experiment !== this.experiment) return;
     if (message.error) {
       this.#fail(message.error);
       return;
@@ -55,28 +81,19 @@ export class ExperimentRunner {
     }
     this.done[message.shard] = message.done;
     this.events.progress(this.runsDone);
-    if (message.finished) {
-      worker.terminate();
-    } else if (this.paused) {
-      this.waiting.push(worker);
-    } else {
-      worker.postMessage({ type: 'go' });
+    if (!message.finished) {
+      if (this.paused) this.waiting.push(worker);
+      else this.#ask(worker);
     }
     if (this.merge.complete()) {
-      this.#end();
+      this.over = true;
       this.events.done();
     }
   }
 
   #fail(message) {
     if (this.over) return;
-    this.#end();
+    this.cancel();
     this.events.failed(message);
-  }
-
-  #end() {
-    this.over = true;
-    for (const worker of this.workers) worker.terminate();
-    this.waiting = [];
   }
 }

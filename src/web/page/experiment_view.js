@@ -2,7 +2,7 @@
 // the batch runner's rules as they are typed), the runs on workers with
 // progress, pause, resume and cancel, the plot and the last step's table,
 // and the outputs of the module's experiment outputs table.
-import { ExperimentRunner } from './experiment_runner.js';
+import { ExperimentRunner, WorkerPool } from './experiment_runner.js';
 import { drawPlot } from './plot_view.js';
 
 const kAnnounceMs = 3000; // a screen reader hears the progress this often at most
@@ -44,7 +44,14 @@ export class ExperimentView {
 
   show(open) {
     this.root.hidden = !open;
-    if (open) this.#showFormValues();
+    if (!open) return;
+    this.#showFormValues();
+    // The workers load their modules while the plan is written.
+    this.pool ??= new WorkerPool(this.#processors());
+  }
+
+  #processors() {
+    return navigator.hardwareConcurrency || 2;
   }
 
   // The view's texts, as the module reads them.
@@ -84,7 +91,8 @@ export class ExperimentView {
   run() {
     const read = this.updatePlan();
     if (!read.ok || this.runner) return false;
-    const workers = Math.max(1, Math.min(navigator.hardwareConcurrency || 2, read.runs));
+    const workers = Math.max(1, Math.min(this.#processors(), read.runs));
+    this.pool ??= new WorkerPool(workers);
     this.merge?.delete();
     this.merge = new this.module.ExperimentMerge(this.texts(), this.page, workers);
     this.#showOutputs(false);
@@ -96,7 +104,7 @@ export class ExperimentView {
     this.resumedAt = performance.now();
     this.announcedAt = performance.now();
     this.progressText.textContent = this.merge.progress(0, 0);
-    this.runner = new ExperimentRunner(this.merge, workers, {
+    this.runner = new ExperimentRunner(this.merge, this.pool, workers, {
       progress: (done) => this.#showProgress(done),
       done: () => this.#ended('done'),
       failed: (message) => this.#ended(`The experiment stopped: ${message}`),
