@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "experiment/count_sums.h"
 #include "batch/file_digest.h"
 #include "batch/shard_record.h"
 #include "cli_runner.h"
+#include "experiment/count_sums.h"
 
 namespace vellamir::batch {
 namespace {
