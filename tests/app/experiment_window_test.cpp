@@ -16,6 +16,7 @@
 
 #include "app/form/t_form1.h"
 #include "app/window_additions.h"
+#include "batch_files.h"
 
 using vellamir::app::ExperimentWindow;
 using vellamir::app::TForm1;
@@ -23,18 +24,6 @@ using vellamir::app::WindowAdditions;
 using State = vellamir::experiment::ExperimentJob::State;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QByteArray RunBatch(const QStringList& arguments) {
-  QProcess batch;
-  batch.start(QStringLiteral(VELLAMIR_BATCH_BINARY), arguments);
-  if (!batch.waitForFinished(-1) || batch.exitCode() != 0) return "batch failed: " + batch.readAllStandardError();
-  return batch.readAllStandardOutput();
-}
 
 template <typename T>
 T* Child(const QWidget& window, const char* name) {

@@ -28,6 +28,7 @@
 #include "app/form/t_form1.h"
 #include "app/form/window_font.h"
 #include "app/seed_dialog.h"
+#include "batch_files.h"
 #include "form_widgets.h"
 #include "version.h"
 
@@ -35,19 +36,6 @@ using vellamir::app::TForm1;
 using vellamir::app::WindowAdditions;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs the batch runner; returns its standard output.
-QByteArray RunBatch(const QStringList& arguments) {
-  QProcess batch;
-  batch.start(QStringLiteral(VELLAMIR_BATCH_BINARY), arguments);
-  if (!batch.waitForFinished(60000) || batch.exitCode() != 0) return "batch failed: " + batch.readAllStandardError();
-  return batch.readAllStandardOutput();
-}
 
 // Runs a copied command line through the shell, with the built binary in
 // place of the installed one.

@@ -5,29 +5,25 @@
 // visited, replaced by a new version at the next visit.
 import assert from 'node:assert/strict';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
-import { browserSession, downloaded, runBatch, site, startServer, waitForRunEnd } from './harness.mjs';
+import {
+  browserSession, downloaded, runBatch, seriousAccessibilityProblems, site, startServer, waitForRunEnd,
+} from './harness.mjs';
 
 const { open } = browserSession();
 
 const kWide = { width: 1280, height: 800 };
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const kTablet = { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 describe('a screen reader', () => {
   for (const [name, viewport] of [['1280 pixels', kWide], ['a phone', kPhone]]) {
     it(`meets no serious or critical accessibility problem at ${name}`, async () => {
       const { page } = await open('?seed=42', viewport, { bypassCsp: true });
       await waitForRunEnd(page);
-      await page.addScriptTag({ content: axeSource });
-      const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-        .filter((violation) => ['serious', 'critical'].includes(violation.impact))
-        .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
-      assert.deepEqual(violations, []);
+      assert.deepEqual(await seriousAccessibilityProblems(page), []);
     });
   }
 

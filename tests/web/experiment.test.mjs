@@ -6,13 +6,13 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, it } from 'node:test';
-import { createRequire } from 'node:module';
-import { browserSession, clipboard, downloaded, runBatch, temporaryFolder } from './harness.mjs';
+import {
+  browserSession, clipboard, downloaded, runBatch, seriousAccessibilityProblems, temporaryFolder,
+} from './harness.mjs';
 
 const session = browserSession();
 // The workers' requests are recorded, not intercepted (see openPage).
 const open = (query = '', viewport = {}, options = {}) => session.open(query, viewport, { workers: true, ...options });
-const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 const text = (page, selector) => page.$eval(selector, (element) => element.textContent);
 
@@ -109,11 +109,7 @@ describe('the experiment view', () => {
         document.documentElement.scrollWidth <= document.documentElement.clientWidth]);
       assert.equal(plot[0], viewport.deviceScaleFactor ?? 1);
       assert.ok(plot[1]);
-      await page.addScriptTag({ content: axeSource });
-      const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-        .filter((violation) => ['serious', 'critical'].includes(violation.impact))
-        .map((violation) => `${violation.id}: ${violation.nodes.map((node) => node.target.join(' ')).join(', ')}`));
-      assert.deepEqual(violations, []);
+      assert.deepEqual(await seriousAccessibilityProblems(page), []);
     });
   }
 
