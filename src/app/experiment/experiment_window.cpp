@@ -182,8 +182,13 @@ void ExperimentWindow::UpdatePlan() {
   const auto* request = std::get_if<session::ExperimentRequest>(&read);
   plan_->setText(
       QString::fromStdString(request != nullptr ? session::PlanText(*request) : std::get<std::string>(read)));
-  run_->setEnabled(request != nullptr && (job_ == nullptr || job_->CurrentState() != State::kRunning) &&
-                   (job_ == nullptr || job_->CurrentState() != State::kPaused));
+  run_->setEnabled(request != nullptr && !JobActive());
+}
+
+bool ExperimentWindow::JobActive() const {
+  if (job_ == nullptr) return false;
+  const State state = job_->CurrentState();
+  return state == State::kRunning || state == State::kPaused;
 }
 
 void ExperimentWindow::Start() {

@@ -64,6 +64,7 @@ class ExperimentWindow final : public QWidget {
   void Poll();
   void ShowEnded(experiment::ExperimentJob::State state);
   void SetEditable(bool editable);
+  bool JobActive() const;  // running or paused
   std::optional<std::string> OutputBytes(const session::ExperimentOutputRow& row) const;
 
   TForm1& form_;
