@@ -37,7 +37,7 @@ class Picture {
 
   int Width() const { return width_; }
   int Height() const { return height_; }
-  const std::vector<std::uint8_t>& Rgba() const { return rgba_; }
+  std::vector<std::uint8_t> TakeRgba() { return std::move(rgba_); }
 
  private:
   int width_;
@@ -45,7 +45,32 @@ class Picture {
   std::vector<std::uint8_t> rgba_;
 };
 
-PixelBox Inside(const PixelBox& box) { return {box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}; }
+// Inside a border `width` pixels wide.
+PixelBox Inside(const PixelBox& box, int width) {
+  return {box.left + width, box.top + width, box.right - width, box.bottom - width};
+}
+
+// A layout pixel as `scale` x `scale` device pixels: a box covers all of
+// its pixels' blocks, a point is its block's top-left pixel (where lines
+// `scale` times as wide extend from).
+PixelBox Scaled(const PixelBox& box, int scale) {
+  return {box.left * scale, box.top * scale, box.right * scale + scale - 1, box.bottom * scale + scale - 1};
+}
+
+PixelPoint Scaled(PixelPoint point, int scale) { return {point.x * scale, point.y * scale}; }
+
+std::vector<PixelPoint> Scaled(const std::vector<PixelPoint>& points, int scale) {
+  std::vector<PixelPoint> scaled;
+  scaled.reserve(points.size());
+  for (const PixelPoint point : points) scaled.push_back(Scaled(point, scale));
+  return scaled;
+}
+
+chart::PlotLine Scaled(const chart::PlotLine& line, int scale) {
+  chart::PlotLine scaled{Scaled(line.points, scale), line.color, line.width * scale, line.dashes};
+  for (int& dash : scaled.dashes) dash *= scale;
+  return scaled;
+}
 
 void FillBox(Picture& picture, const PixelBox& box, Color color) {
   for (int y = box.top; y <= box.bottom; ++y) {
@@ -131,11 +156,11 @@ void DrawLine(Picture& picture, const chart::PlotLine& line, const PixelBox& cli
   }
 }
 
-void DrawText(Picture& picture, const FontFace& face, const chart::PlacedText& text) {
+void DrawText(Picture& picture, const FontFace& face, const chart::PlacedText& text, int scale) {
   const int width = face.Width(text.text);
   const int height = face.Height();
-  int left = text.anchor.x;
-  int top = text.anchor.y;
+  int left = text.anchor.x * scale;
+  int top = text.anchor.y * scale;
   switch (text.how) {
     case chart::TextAnchor::kTopCentre:
       left -= width / 2;
@@ -148,7 +173,7 @@ void DrawText(Picture& picture, const FontFace& face, const chart::PlacedText& t
       left -= width;
       break;
     case chart::TextAnchor::kMiddleLeft:
-      left += 1;
+      left += scale;
       top -= height / 2;
       break;
   }
@@ -158,22 +183,31 @@ void DrawText(Picture& picture, const FontFace& face, const chart::PlacedText& t
 
 }  // namespace
 
-std::optional<std::string> PlotPng(const chart::PlotLayout& layout, std::span<const std::uint8_t> font) {
-  const FontFace face(font, kPlotTextSize);
-  if (!face.Valid() || layout.width <= 0 || layout.height <= 0) return std::nullopt;
-  Picture picture(layout.width, layout.height);
-  const PixelBox whole{0, 0, layout.width - 1, layout.height - 1};
-  FillBox(picture, layout.area, clBlack);
-  const PixelBox inside = Inside(layout.area);
+std::optional<PlotPixels> DrawPlot(const chart::PlotLayout& layout, std::span<const std::uint8_t> font, int scale) {
+  const FontFace face(font, kPlotTextSize * scale);
+  if (!face.Valid() || layout.width <= 0 || layout.height <= 0 || scale < 1) return std::nullopt;
+  Picture picture(layout.width * scale, layout.height * scale);
+  const PixelBox whole{0, 0, picture.Width() - 1, picture.Height() - 1};
+  const PixelBox area = Scaled(layout.area, scale);
+  FillBox(picture, area, clBlack);
+  const PixelBox inside = Inside(area, scale);
   FillBox(picture, inside, clWhite);
-  for (const chart::PlotBand& band : layout.bands) FillPolygon(picture, band, inside);
-  for (const chart::PlotLine& line : layout.lines) DrawLine(picture, line, inside);
-  for (const chart::PixelLine& tick : layout.ticks) {
-    DrawLine(picture, chart::PlotLine{{tick.from, tick.to}, clBlack, 1, {}}, whole);
+  for (const chart::PlotBand& band : layout.bands) {
+    FillPolygon(picture, {Scaled(band.points, scale), band.color, band.alpha}, inside);
   }
-  for (const chart::PlotLine& key : layout.keys) DrawLine(picture, key, whole);
-  for (const chart::PlacedText& text : layout.texts) DrawText(picture, face, text);
-  return EncodeRgbaPng(picture.Width(), picture.Height(), picture.Rgba());
+  for (const chart::PlotLine& line : layout.lines) DrawLine(picture, Scaled(line, scale), inside);
+  for (const chart::PixelLine& tick : layout.ticks) {
+    DrawLine(picture, Scaled(chart::PlotLine{{tick.from, tick.to}, clBlack, 1, {}}, scale), whole);
+  }
+  for (const chart::PlotLine& key : layout.keys) DrawLine(picture, Scaled(key, scale), whole);
+  for (const chart::PlacedText& text : layout.texts) DrawText(picture, face, text, scale);
+  return PlotPixels{picture.Width(), picture.Height(), picture.TakeRgba()};
+}
+
+std::optional<std::string> PlotPng(const chart::PlotLayout& layout, std::span<const std::uint8_t> font) {
+  const std::optional<PlotPixels> pixels = DrawPlot(layout, font, 1);
+  if (!pixels) return std::nullopt;
+  return EncodeRgbaPng(pixels->width, pixels->height, pixels->rgba);
 }
 
 }  // namespace vellamir::exporting

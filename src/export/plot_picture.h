@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "chart/plot_layout.h"
 
@@ -17,5 +18,15 @@ inline constexpr int kPlotTextSize = 11;
 
 // The picture's bytes, or nothing when the font cannot be read.
 std::optional<std::string> PlotPng(const chart::PlotLayout& layout, std::span<const std::uint8_t> font);
+
+// The picture's pixels (R, G, B, A row by row) at `scale` device pixels a
+// layout pixel, as a window shows it on a denser screen: lines, borders and
+// text drawn at that density, not enlarged. Scale 1 gives PlotPng's pixels.
+struct PlotPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+};
+std::optional<PlotPixels> DrawPlot(const chart::PlotLayout& layout, std::span<const std::uint8_t> font, int scale);
 
 }  // namespace vellamir::exporting

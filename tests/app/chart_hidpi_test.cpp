@@ -1,10 +1,14 @@
-// The chart on a high-density screen (device pixel ratio 2): drawn at the
-// screen's density, not drawn at 1x and doubled.
+// The chart and the experiment's plot on a high-density screen (device
+// pixel ratio 2): drawn at the screen's density, not drawn at 1x and doubled.
 #include <QtTest>
 #include <algorithm>
 #include <initializer_list>
 
+#include "app/experiment/experiment_window.h"
+#include "app/form/t_form1.h"
 #include "app/form/window_font.h"
+#include "app/window_additions.h"
+#include "chart/plot_layout.h"
 #include "chart_fixture.h"
 
 using vellamir::app::TLineChart;
@@ -103,6 +107,21 @@ class ChartHighDensityTest : public QObject {
     const QImage shown = f.chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.size(), f.chart.Picture().size());
     QCOMPARE(shown, f.chart.Picture().convertToFormat(QImage::Format_RGB32));
+  }
+
+  void experimentPlotHasTheScreensDensity() {
+    vellamir::app::TForm1 form;
+    vellamir::app::WindowAdditions additions(form, {});
+    form.findChild<QAction*>(QStringLiteral("experiment"))->trigger();
+    auto* window = form.findChild<vellamir::app::ExperimentWindow*>(QStringLiteral("experimentWindow"));
+    window->findChild<QLineEdit*>(QStringLiteral("runsPerSetting"))->setText(QStringLiteral("2"));
+    window->findChild<QLineEdit*>(QStringLiteral("steps"))->setText(QStringLiteral("20"));
+    QSignalSpy ended(window, &vellamir::app::ExperimentWindow::JobEnded);
+    window->findChild<QPushButton*>(QStringLiteral("runExperiment"))->click();
+    QVERIFY(!ended.isEmpty() || ended.wait(-1));
+    const QPixmap plot = window->findChild<QLabel*>(QStringLiteral("plot"))->pixmap();
+    QCOMPARE(plot.devicePixelRatio(), qreal(kRatio));
+    QCOMPARE(plot.size(), QSize(vellamir::chart::kPlotWidth * kRatio, vellamir::chart::kPlotHeight * kRatio));
   }
 };
 

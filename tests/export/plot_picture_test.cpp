@@ -86,6 +86,42 @@ TEST(PlotPicture, TheSameLayoutGivesTheSameBytesAndABadFontNone) {
   EXPECT_FALSE(PlotPng(layout, {}).has_value());
 }
 
+TEST(PlotPicture, ADenserScreenGetsTheSamePictureDrawnAtItsDensity) {
+  const chart::PlotLayout layout = chart::LayoutPlot(OneSetting());
+  const std::optional<PlotPixels> once = DrawPlot(layout, EmbeddedFont(), 1);
+  const std::optional<PlotPixels> twice = DrawPlot(layout, EmbeddedFont(), 2);
+  ASSERT_TRUE(once && twice);
+  EXPECT_EQ(Decode(*PlotPng(layout, EmbeddedFont())).rgb.size(), once->rgba.size() / 4 * 3);
+  ASSERT_EQ(twice->width, 2 * chart::kPlotWidth);
+  ASSERT_EQ(twice->height, 2 * chart::kPlotHeight);
+  const auto at = [&](const PlotPixels& p, int x, int y) {
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+    return (std::uint32_t{p.rgba[i]} << 16) | (std::uint32_t{p.rgba[i + 1]} << 8) | p.rgba[i + 2];
+  };
+  // The area's border is two device pixels wide, the inside white.
+  const chart::PixelBox& area = layout.area;
+  for (const int d : {0, 1}) EXPECT_EQ(at(*twice, 2 * area.left + d, 2 * area.top + 10), 0x000000U) << d;
+  EXPECT_EQ(at(*twice, 2 * area.left + 2, 2 * area.top + 10), 0xFFFFFFU);
+  // The mean's pixel block is the setting's colour throughout.
+  const chart::PixelPoint middle = layout.lines[0].points[1];
+  const std::uint32_t mean = at(*once, middle.x, middle.y);
+  for (const int dy : {0, 1}) {
+    for (const int dx : {0, 1}) EXPECT_EQ(at(*twice, 2 * middle.x + dx, 2 * middle.y + dy), mean);
+  }
+  // Text is drawn at twice the size, not enlarged: it covers about four
+  // times the dark pixels, with grey edges only one device pixel wide.
+  const auto dark = [&](const PlotPixels& p, int scale) {
+    int count = 0;
+    for (int y = 0; y < area.top * scale; ++y) {
+      for (int x = 0; x < p.width; ++x) count += at(p, x, y) < 0x808080U ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(dark(*twice, 2), 3 * dark(*once, 1));
+  EXPECT_FALSE(DrawPlot(layout, EmbeddedFont(), 0).has_value());
+}
+
 TEST(FontFace, MeasuresTextAndReadsBrokenUtf8AsReplacement) {
   const FontFace face(EmbeddedFont(), kPlotTextSize);
   ASSERT_TRUE(face.Valid());

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "export/embedded_font.h"
 #include "export/plot_picture.h"
@@ -84,11 +86,16 @@ void PlotView::Redraw() {
   if (samples_ == nullptr) return;
   std::array<bool, chart::kPlotCounts> shown{};
   for (std::size_t count = 0; count < shown.size(); ++count) shown[count] = counts_[count]->isChecked();
-  const std::optional<std::string> png =
-      exporting::PlotPng(chart::LayoutPlot(samples_->Data(shown)), exporting::EmbeddedFont());
-  QImage image;
-  if (png) image.loadFromData(reinterpret_cast<const uchar*>(png->data()), static_cast<int>(png->size()), "PNG");
-  picture_->setPixmap(QPixmap::fromImage(image));
+  // Drawn at the screen's density (a whole number of device pixels a
+  // pixel), by the code that writes the PNG.
+  const int scale = std::max(1, static_cast<int>(std::ceil(devicePixelRatioF())));
+  const std::optional<exporting::PlotPixels> pixels =
+      exporting::DrawPlot(chart::LayoutPlot(samples_->Data(shown)), exporting::EmbeddedFont(), scale);
+  if (!pixels) return;
+  QImage image(pixels->rgba.data(), pixels->width, pixels->height, pixels->width * 4, QImage::Format_RGBA8888);
+  QPixmap pixmap = QPixmap::fromImage(image);  // a copy: the pixels go with this function
+  pixmap.setDevicePixelRatio(scale);
+  picture_->setPixmap(pixmap);
 }
 
 }  // namespace vellamir::app
