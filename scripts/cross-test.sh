@@ -5,6 +5,8 @@
 # build's. The first argument names the configuration:
 #   aarch64         64-bit ARM with Debian's cross compiler, tests under
 #                   qemu-aarch64 (build-aarch64/)
+#   s390x           IBM Z, a big-endian processor, with Debian's cross
+#                   compiler, tests under qemu-s390x (build-s390x/)
 #   long-double-64  g++ on x86-64 with a 64-bit long double, the type's
 #                   layout with MSVC and on Apple silicon (build-ld64/)
 #   clang           clang instead of g++ (build-clang/)
@@ -13,7 +15,7 @@
 #                   with a throwaway prefix in the build folder (build-windows/)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-variant="${1:?usage: cross-test.sh aarch64|long-double-64|clang|windows}"
+variant="${1:?usage: cross-test.sh aarch64|s390x|long-double-64|clang|windows}"
 source "$root/scripts/lib/stages.sh"
 
 configure=(-DCMAKE_BUILD_TYPE=Release -DVELLAMIR_BUILD_DESKTOP=OFF -DVELLAMIR_BUILD_BENCHMARKS=OFF)
@@ -30,6 +32,13 @@ case "$variant" in
     # tests that start worker threads (label "threads"). The experiments are
     # compared below, run on one thread.
     exclude=(-LE threads)
+    ;;
+  s390x)
+    "$root/scripts/install-deps.sh" s390x
+    build="$root/build-s390x"
+    configure+=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/s390x-linux-gnu.cmake")
+    emulator=(qemu-s390x -L /usr/s390x-linux-gnu)
+    exclude=(-LE threads)  # as under qemu-aarch64
     ;;
   long-double-64)
     "$root/scripts/install-deps.sh" test

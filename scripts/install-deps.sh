@@ -7,6 +7,7 @@
 #   package      build and check the Debian package
 #   reliability  fuzzing with clang's libFuzzer, and valgrind
 #   aarch64      the arm64 cross build and its tests under emulation
+#   s390x        the big-endian s390x cross build and its tests under emulation
 #   windows      the Windows build with MinGW-w64 and its tests under Wine
 #   web          build the browser edition with emscripten
 #   web-test     the browser edition's tests in Chromium, and their driver
@@ -32,6 +33,8 @@ packages_of() {
       desktop-file-utils man-db ;;
     reliability) echo "$(packages_of test)" clang libclang-rt-14-dev valgrind ;;
     aarch64) echo "$(packages_of test)" g++-aarch64-linux-gnu qemu-user libgtest-dev:arm64 ;;
+    # a big-endian processor, where bitmaps and wide loads of bytes would show
+    s390x) echo "$(packages_of test)" g++-s390x-linux-gnu qemu-user libgtest-dev:s390x ;;
     windows) echo "$(packages_of test)" g++-mingw-w64-x86-64-posix wine wine64 googletest ;;
     # emscripten brings node and acorn for its linker; fonts-wine the form's
     # font; libstb-dev the plot's TrueType rasteriser; nlohmann-json3-dev the metadata
@@ -40,7 +43,7 @@ packages_of() {
     # its own npm, and Debian's npm would conflict with it)
     web-test) echo "$(packages_of web)" chromium "$(command -v npm >/dev/null || echo npm)" ;;
     *)
-      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64, windows, web, web-test)" >&2
+      echo "install-deps.sh: unknown group '$1' (desktop, test, cluster, package, reliability, aarch64, s390x, windows, web, web-test)" >&2
       exit 2
       ;;
   esac
@@ -90,9 +93,11 @@ fi
 # that no package asks a question. A busy package manager is waited for.
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y -q)
 echo "vellamir: ${#missing[@]} Debian packages for ${groups[*]}: ${missing[*]}" >&2
-if [[ " ${missing[*]}" == *":arm64"* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-  "${as_root[@]}" dpkg --add-architecture arm64
-fi
+for foreign in arm64 s390x; do
+  if [[ " ${missing[*]}" == *":$foreign"* ]] && ! dpkg --print-foreign-architectures | grep -qx "$foreign"; then
+    "${as_root[@]}" dpkg --add-architecture "$foreign"
+  fi
+done
 stage "updating the package lists" apt-update "${apt[@]}" update
 # No recommended packages: they would bring a session bus launcher that makes
 # every Qt program under X start buses that outlive it.
