@@ -31,8 +31,7 @@ void AddInput(std::vector<std::string>& args, const SettingField& field, const s
   }
 }
 
-std::optional<std::string> KeptRowsProblem(const ExperimentRequest& request) {
-  const experiment::ExperimentPlan plan(request.options, *request.options.seed);
+std::optional<std::string> KeptRowsProblem(const ExperimentRequest& request, const experiment::ExperimentPlan& plan) {
   const std::uint64_t steps = request.options.steps;
   const auto over = [&](std::uint64_t units) { return steps != 0 && units > kMaxKeptRows / steps; };
   if (over(plan.SettingCount())) {
@@ -63,17 +62,23 @@ std::variant<ExperimentRequest, std::string> ReadExperiment(const ExperimentText
   if (const std::optional<experiment::PlanProblem> problem = experiment::CheckPlan(request.options)) {
     return problem->text;
   }
-  if (std::optional<std::string> problem = KeptRowsProblem(request)) return *problem;
   const experiment::ExperimentPlan plan(request.options, *request.options.seed);
+  if (std::optional<std::string> problem = KeptRowsProblem(request, plan)) return *problem;
   request.settings = plan.SettingCount();
   request.runs = plan.RunCount();
   return request;
 }
 
+std::vector<std::string> CommandArguments(const ExperimentRequest& request) {
+  std::vector<std::string> args = request.args;
+  args.insert(args.end(), {"--plot", kExperimentPlotFile});
+  return args;
+}
+
 std::string ExperimentCommand(const ExperimentRequest& request) {
   std::string command = "vellamir-batch";
-  for (const std::string& arg : request.args) command += ' ' + ShellQuote(arg);
-  return command + " --plot " + kExperimentPlotFile;
+  for (const std::string& arg : CommandArguments(request)) command += ' ' + ShellQuote(arg);
+  return command;
 }
 
 std::string PlanText(const ExperimentRequest& request) {

@@ -47,8 +47,10 @@ struct ExperimentRequest {
 // The request, or the batch runner's message for the first text it refuses.
 std::variant<ExperimentRequest, std::string> ReadExperiment(const ExperimentTexts& texts, const ModelSettings& form);
 
-// The command that writes the summary and the plot, each word quoted for a
-// POSIX shell where it needs to be.
+// The arguments of the command that writes the summary and the plot (the
+// request's and "--plot vellamir-plot.png"), as the metadata names them.
+std::vector<std::string> CommandArguments(const ExperimentRequest& request);
+// That command, each word quoted for a POSIX shell where it needs to be.
 std::string ExperimentCommand(const ExperimentRequest& request);
 // "8 settings x 50 runs = 400 runs of 300 steps (120000 steps)".
 std::string PlanText(const ExperimentRequest& request);

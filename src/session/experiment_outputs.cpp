@@ -13,13 +13,6 @@ std::optional<std::string> SummaryOf(const ExperimentSources& s) { return s.resu
 
 std::optional<std::string> PerRunOf(const ExperimentSources& s) { return s.results.perRun; }
 
-// The arguments of the copied command, as the metadata names them.
-std::vector<std::string> CommandArguments(const ExperimentRequest& request) {
-  std::vector<std::string> args = request.args;
-  args.insert(args.end(), {"--plot", kExperimentPlotFile});
-  return args;
-}
-
 std::optional<std::string> MetadataOf(const ExperimentSources& s) {
   const experiment::ExperimentPlan plan(s.request.options, *s.request.options.seed);
   return experiment::RunMetadataText(CommandArguments(s.request), s.request.options, *s.request.options.seed, plan,

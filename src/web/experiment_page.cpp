@@ -92,13 +92,7 @@ val ExperimentViewValue() {
   view.set("boxChoices", choices);
   val outputs = val::array();
   for (const session::ExperimentOutputRow& row : session::ExperimentOutputs()) {
-    val item = val::object();
-    item.set("name", std::string(row.name));
-    item.set("id", KebabCase(row.name));
-    item.set("label", WithoutMnemonic(row.label));
-    item.set("tip", std::string(row.tip));
-    item.set("fileName", row.fileName != nullptr ? val(std::string(row.fileName)) : val::null());
-    item.set("mediaType", std::string(row.mediaType));
+    val item = OutputRowValue(row);
     item.set("needsPerRunRows", row.needsPerRunRows);
     outputs.call<void>("push", item);
   }

@@ -155,13 +155,7 @@ const char* GroupTitle(session::OutputGroup group) {
 val OutputsValue() {
   val outputs = val::array();
   for (const session::OutputRow& row : session::Outputs()) {
-    val value = val::object();
-    value.set("name", std::string(row.name));
-    value.set("id", KebabCase(row.name));
-    value.set("label", WithoutMnemonic(row.label));
-    value.set("tip", std::string(row.tip));
-    value.set("fileName", row.fileName != nullptr ? val(std::string(row.fileName)) : val::null());
-    value.set("mediaType", std::string(row.mediaType));
+    val value = OutputRowValue(row);
     value.set("group", std::string(GroupTitle(row.group)));
     value.set("needsRepeatableRun", row.needsRepeatableRun);
     value.set("drawnChart", row.drawnChart);

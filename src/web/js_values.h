@@ -42,5 +42,18 @@ emscripten::val TextValue(const chart::PlacedText& text);
 std::string KebabCase(std::string_view name);
 // A label without its mnemonic's mark.
 std::string WithoutMnemonic(std::string_view label);
+// What the page needs of a row of an outputs table (the run's or the
+// experiment's): {name, id, label, tip, fileName (null for a copy), mediaType}.
+template <typename Row>
+emscripten::val OutputRowValue(const Row& row) {
+  emscripten::val value = emscripten::val::object();
+  value.set("name", std::string(row.name));
+  value.set("id", KebabCase(row.name));
+  value.set("label", WithoutMnemonic(row.label));
+  value.set("tip", std::string(row.tip));
+  value.set("fileName", row.fileName != nullptr ? emscripten::val(std::string(row.fileName)) : emscripten::val::null());
+  value.set("mediaType", std::string(row.mediaType));
+  return value;
+}
 
 }  // namespace vellamir::web
