@@ -22,7 +22,8 @@ using testing::ReferenceModel;
 // The first difference between the two, or empty.
 std::string FirstDifference(const GrowthModel& model, const ReferenceModel& reference, bool countsKept) {
   std::ostringstream out;
-  if (model.TimeStep() != reference.TimeStep()) out << "time step " << model.TimeStep() << " vs " << reference.TimeStep();
+  if (model.TimeStep() != reference.TimeStep())
+    out << "time step " << model.TimeStep() << " vs " << reference.TimeStep();
   if (!(model.PreviousCounts() == reference.PreviousCounts())) out << "previous counts differ";
   for (std::int32_t y = 0; y < model.RowCount() && out.str().empty(); ++y) {
     for (std::int32_t x = 0; x < model.ColCount() && out.str().empty(); ++x) {
@@ -30,8 +31,8 @@ std::string FirstDifference(const GrowthModel& model, const ReferenceModel& refe
       const ReferenceModel::Site& site = reference.At(x, y);
       const bool sameProbability = cell.Probability.SignExponent() == site.probability.SignExponent() &&
                                    cell.Probability.Significand() == site.probability.Significand();
-      if (cell.State() != site.state || !sameProbability || cell.TimeStamp != site.timeStamp ||
-          cell.Age != site.age || model.NeighbourFlags(x, y) != 0 ||
+      if (cell.State() != site.state || !sameProbability || cell.TimeStamp != site.timeStamp || cell.Age != site.age ||
+          model.NeighbourFlags(x, y) != 0 ||
           (countsKept && (cell.CountState1 != site.countState1 || cell.CountState2 != site.countState2))) {
         out << "site (" << x << ", " << y << "): state " << cell.State() << " vs " << site.state << ", stamp "
             << cell.TimeStamp << " vs " << site.timeStamp << ", age " << cell.Age << " vs " << site.age
@@ -118,7 +119,8 @@ TEST_P(Differential, TheModelIsTheReferenceAfterEveryAction) {
         reference.SetTimeStep(0);
       }
     } else if (what < 18) {
-      const std::int32_t step = chance(50) ? 2147483647 - 3 : std::uniform_int_distribution<std::int32_t>(-40, 400)(pick);
+      const std::int32_t step =
+          chance(50) ? 2147483647 - 3 : std::uniform_int_distribution<std::int32_t>(-40, 400)(pick);
       model.SetTimeStep(step);
       reference.SetTimeStep(step);
       done = "time step " + std::to_string(step);
@@ -150,6 +152,30 @@ TEST_P(Differential, TheModelIsTheReferenceAfterEveryAction) {
       }
     }
     ASSERT_EQ(FirstDifference(model, reference, countsKept), "") << "after action " << action << " (" << done << ")";
+  }
+}
+
+// A growth probability changed at every step, through a hundred values, with
+// ageing restoring each: far more chains of squares than the model's table
+// of probabilities holds at once, so that it makes room again and again.
+TEST(DifferentialFieldChanges, EveryStepANewGrowthProbability) {
+  FixedInputs inputs;
+  inputs.aging = true;
+  inputs.death = "2";
+  inputs.randomCells = true;
+  testing::RecordingReport report;
+  SplitMixSeedSource seeds(77);
+  SplitMixSeedSource referenceSeeds(77);
+  GrowthModel model({31, 29}, inputs, report, seeds);
+  model.SetPainting(false);
+  ReferenceModel reference({31, 29}, inputs, referenceSeeds);
+  model.CreateCells();
+  reference.Setup();
+  for (int step = 0; step < 400; ++step) {
+    inputs.probab = std::to_string(1 + (step * 37) % 140);
+    model.RunTimeStep();
+    ASSERT_EQ(report.counts_.back(), reference.Step()) << "step " << step;
+    ASSERT_EQ(FirstDifference(model, reference, true), "") << "step " << step;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/model/growth_model.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <stdexcept>
@@ -17,33 +18,6 @@ Extended Percent(std::int32_t percent) { return Extended::FromInteger(percent) /
 
 // A percentage as a double, rounded once from the extended quotient.
 double PercentAsDouble(std::int32_t percent) { return Percent(percent).ToDouble(); }
-
-// Whether the draw k * 2^-32 is below p, as the extended comparison has it,
-// in integer arithmetic for the usual p (positive, normal, below 1):
-// k * 2^-32 < significand * 2^(e - 16383 - 63) is k < significand / 2^shift
-// with shift = 16414 - e, at least 32.
-bool DrawBelow(std::uint32_t k, Extended p) {
-  const std::uint16_t signExponent = p.SignExponent();
-  const std::uint64_t significand = p.Significand();
-  if (signExponent >= 1 && signExponent < 16383 && (significand >> 63) != 0) {
-    const unsigned shift = 16414U - signExponent;
-    if (shift >= 64) return k == 0;  // p * 2^32 lies in (0, 1)
-    const std::uint64_t whole = significand >> shift;
-    const bool fraction = (significand & ((std::uint64_t{1} << shift) - 1)) != 0;
-    return k < whole || (k == whole && fraction);
-  }
-  if (signExponent == 0 && significand == 0) return false;  // +0: a decayed probability
-  return Extended::FromFraction32(k) < p;
-}
-
-// p == pInit as the extended comparison has it, for a pInit that is a
-// widened double (never NaN): equal bits are equal values, and other bits
-// are only equal values when both are zeros.
-bool EqualsInitial(Extended p, Extended pInit) {
-  if (p.SignExponent() == pInit.SignExponent() && p.Significand() == pInit.Significand()) return true;
-  if (p.Significand() != 0 && pInit.Significand() != 0) return false;
-  return p == pInit;
-}
 
 // The smallest numerator k whose draw k * 2^-32 exceeds p (2^32 when none
 // does): found by bisection with the extended comparison itself, which is
@@ -126,7 +100,7 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   const std::size_t i = Index(x, y);
   TCell cell(PixelCentre(x), PixelCentre(y), 2);
   cell.SetState(StateOf(codes_[i]));
-  cell.Probability = ProbabilityOf(i);
+  cell.Probability = table_.Value(probabilities_[i]);
   cell.TimeStamp = timeStamps_[i];
   cell.Age = ages_[i];
   cell.GrayLevel = GreyOf(i);
@@ -141,24 +115,38 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
 std::uint64_t GrowthModel::SiteBytes(LatticeSize size) {
   // One of each array CreateCells makes for every site, but the neighbour
   // counts and the painted greys, which are made only while kept.
-  constexpr std::uint64_t kPerSite = sizeof(std::uint8_t) + sizeof(std::uint8_t) + sizeof(std::uint64_t) +
-                                     sizeof(std::uint16_t) + sizeof(std::int32_t) + sizeof(std::int32_t);
+  constexpr std::uint64_t kPerSite = sizeof(std::uint8_t) + sizeof(std::uint8_t) + sizeof(ProbabilityTable::Index) +
+                                     sizeof(std::int32_t) + sizeof(std::int32_t);
   return kPerSite * static_cast<std::uint64_t>(size.cols) * static_cast<std::uint64_t>(size.rows);
 }
 
 void GrowthModel::CreateCells() {
   const std::size_t sites = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
-  codes_.assign(sites, 0);
-  flags_.assign(sites, 0);
-  probSignificands_.assign(sites, 0);
-  probExponents_.assign(sites, 0);
-  timeStamps_.assign(sites, 0);
-  ages_.assign(sites, 0);
+  codes_ = ZeroedArray<std::uint8_t>(sites);
+  flags_ = ZeroedArray<std::uint8_t>(sites);
+  probabilities_ = ZeroedArray<std::uint8_t>(sites);
+  timeStamps_ = ZeroedArray<std::int32_t>(sites);
+  ages_ = ZeroedArray<std::int32_t>(sites);
+  rowPopulation_.assign(At(rows_), 0);
+  rowMarked_.assign(At(rows_), 0);
+  rowTouched_.assign(At(rows_), 0);
+  rowCounted_.assign(At(rows_), 0);
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
   if (keepCounts_) neighbourCounts_.assign(sites, 0);
   paintedGrey_.assign(painting_ ? sites : 0, -1);  // SetPainting(true) makes it later
   SetupLattice();
+}
+
+void GrowthModel::SetCellState(std::int32_t x, std::int32_t y, std::int32_t state) {
+  const std::size_t i = Index(x, y);
+  rowPopulation_[At(y)] += (state == 1 || state == 2 ? 1 : 0) - (codes_[i] != 0 ? 1 : 0);
+  codes_[i] = CodeOf(state);
+}
+
+void GrowthModel::Occupy(std::size_t i, std::uint8_t code) {
+  if (codes_[i] == 0) ++rowPopulation_[i / At(cols_)];
+  codes_[i] = code;
 }
 
 void GrowthModel::SetupLattice() {
@@ -168,14 +156,23 @@ void GrowthModel::SetupLattice() {
   PrevTotal = PrevState2 = PrevState1 = 0;
   seeds_.Restart();
   Reseed();
-  // Every site empty, with the extended p / 100 and no time stamp; Age and
-  // the neighbour counts stay as they were. Painted black.
-  const Extended probability = Percent(percent);
-  std::fill(codes_.begin(), codes_.end(), 0);
-  std::fill(flags_.begin(), flags_.end(), 0);
-  std::fill(probSignificands_.begin(), probSignificands_.end(), probability.Significand());
-  std::fill(probExponents_.begin(), probExponents_.end(), probability.SignExponent());
-  std::fill(timeStamps_.begin(), timeStamps_.end(), 0);
+  // Every site empty, with the extended p / 100 (the table's first entry,
+  // index 0) and no time stamp; Age and the neighbour counts stay as they
+  // were. Flags are 0 between steps already. Only rows that a run touched
+  // hold anything else. Painted black.
+  table_.Clear();
+  table_.Add(Percent(percent));
+  initialIndex_.reset();
+  const std::size_t cols = At(cols_);
+  for (std::size_t y = 0; y < At(rows_); ++y) {
+    if (rowPopulation_[y] != 0) std::fill_n(&codes_[y * cols], cols, 0);
+    if (rowTouched_[y] != 0) {
+      std::fill_n(&probabilities_[y * cols], cols, 0);
+      std::fill_n(&timeStamps_[y * cols], cols, 0);
+    }
+  }
+  std::fill(rowPopulation_.begin(), rowPopulation_.end(), 0);
+  std::fill(rowTouched_.begin(), rowTouched_.end(), 0);
   greysFromSetup_ = true;
   if (painting_) {
     for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
@@ -186,12 +183,12 @@ void GrowthModel::SetupLattice() {
     for (int seed = 0; seed < kRandomCells; ++seed) {
       const auto x = static_cast<std::int32_t>(random_.NextInt(static_cast<std::uint32_t>(cols_)));
       const auto y = static_cast<std::int32_t>(random_.NextInt(static_cast<std::uint32_t>(rows_)));
-      codes_[Index(x, y)] = CodeOf(1);
+      Occupy(Index(x, y), CodeOf(1));
     }
   }
 
   const std::size_t centre = Index(centreX_, centreY_);
-  codes_[centre] = CodeOf(1);
+  Occupy(centre, CodeOf(1));
   if (painting_) Paint(centre);
 
   report_.RestartChart();
@@ -211,20 +208,44 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
   values.pInitExtended = Extended::FromDouble(pInit);
   values.pStateExtended = Extended::FromDouble(pState);
   values.firstDrawAbovePState = FirstDrawAbove(values.pStateExtended);
-  values.pResetExtended = values.pInitExtended;  // pReset is probab read again: the same double
   values.aging = inputs_.Box(&ModelSettings::aging);
   return values;
 }
 
+ProbabilityTable::Index GrowthModel::IndexOfInitial(Extended pInit) {
+  const bool same =
+      pInit.SignExponent() == initialValue_.SignExponent() && pInit.Significand() == initialValue_.Significand();
+  if (initialIndex_ && same) return *initialIndex_;
+  initialValue_ = pInit;
+  initialIndex_ = table_.Add(pInit);
+  if (!initialIndex_) {
+    // The table is full of chains of earlier values of the field: keep what
+    // sites still hold, then add the new one.
+    std::array<bool, ProbabilityTable::kCapacity> used{};
+    for (const std::uint8_t index : probabilities_) used[index] = true;
+    const auto moved = table_.Compact(used);
+    for (std::uint8_t& index : probabilities_) index = moved[index];
+    initialIndex_ = table_.Add(pInit);
+    if (!initialIndex_) throw std::logic_error("growth probabilities need more room than the table has");
+  }
+  return *initialIndex_;
+}
+
 bool GrowthModel::RunTimeStep() {
   const StepValues values = ReadStepValues();
+  table_.SetInitial(values.pInitExtended);
+  // Entered before the step even without ageing, so that the table's room is
+  // made here and never in the middle of a pass.
+  const ProbabilityTable::Index reset = IndexOfInitial(values.pInitExtended);
   Reseed();
   MarkNeighbourhoods();
   // Ageing touches only the site at hand and draws no random number, and
   // growth reads the flags fixed before it: ageing every site before any
   // growth decision gives what ageing each site right before its own does.
-  if (values.aging) ApplyAgeing(values);
-  for (std::int32_t y = 0; y < rows_; ++y) GrowRow(y, values);
+  if (values.aging) ApplyAgeing(values, reset);
+  for (std::int32_t y = 0; y < rows_; ++y) {
+    if (rowMarked_[At(y)] != 0) GrowRow(y, values);
+  }
   const StepCounts counts = CountStates();
   if (keepCounts_) {
     SegregateRows<true>();
@@ -243,8 +264,8 @@ bool GrowthModel::RunTimeStep() {
 int GrowthModel::NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
   const std::int32_t left = x == 0 ? cols_ - 1 : x - 1;
   const std::int32_t right = x == cols_ - 1 ? 0 : x + 1;
-  const std::int32_t up = y == 0 ? rows_ - 1 : y - 1;
-  const std::int32_t down = y == rows_ - 1 ? 0 : y + 1;
+  const std::int32_t up = RowAbove(y);
+  const std::int32_t down = RowBelow(y);
   return codes_[Index(left, up)] + codes_[Index(x, up)] + codes_[Index(right, up)] + codes_[Index(left, y)] +
          codes_[Index(right, y)] + codes_[Index(left, down)] + codes_[Index(x, down)] + codes_[Index(right, down)];
 }
@@ -255,15 +276,20 @@ void GrowthModel::MarkSite(std::int32_t x, std::int32_t y) {
 }
 
 void GrowthModel::MarkNeighbourhoods() {
-  // Every flag is written: the pass needs no clearing before it. The edge
-  // columns wrap around; the interior of a row is written so that the
+  // Flags are 0 between steps, so a row with no occupied site in or next to
+  // it needs no pass: it stays unflagged. Other rows are written whole. The
+  // edge columns wrap around; the interior of a row is written so that the
   // compiler marks many sites at once.
   for (std::int32_t y = 0; y < rows_; ++y) {
+    const bool near = NearOccupied(y);
+    rowMarked_[At(y)] = near ? 1 : 0;
+    if (!near) continue;
+    rowTouched_[At(y)] = 1;
     MarkSite(0, y);
     if (cols_ == 1) continue;
-    const std::uint8_t* above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
+    const std::uint8_t* above = &codes_[Index(0, RowAbove(y))];
     const std::uint8_t* line = &codes_[Index(0, y)];
-    const std::uint8_t* below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
+    const std::uint8_t* below = &codes_[Index(0, RowBelow(y))];
     std::uint8_t* __restrict flags = &flags_[Index(0, y)];
     const std::size_t end = At(cols_) - 1;
     for (std::size_t x = 1; x < end; ++x) {
@@ -275,32 +301,34 @@ void GrowthModel::MarkNeighbourhoods() {
   }
 }
 
-void GrowthModel::ApplyAgeing(const StepValues& values) {
-  // Over dense arrays, without branches: Age := TimeStep - TimeStamp; older
+void GrowthModel::ApplyAgeing(const StepValues& values, ProbabilityTable::Index reset) {
+  // Over dense rows, without branches: Age := TimeStep - TimeStamp; older
   // than the death age, the site dies (empty sites too: one whose time
   // stamp lies far back gets its growth probability restored, undoing the
-  // decay of long waiting).
-  const std::size_t sites = codes_.size();
+  // decay of long waiting). Each row's population is recounted as it goes.
   const std::int32_t now = timeStep_;
   const std::int32_t death = values.death;
-  const std::uint64_t resetSignificand = values.pResetExtended.Significand();
-  const std::uint16_t resetExponent = values.pResetExtended.SignExponent();
-  const std::int32_t* __restrict stamps = timeStamps_.data();
-  std::int32_t* __restrict ages = ages_.data();
-  std::uint8_t* __restrict codes = codes_.data();
-  std::uint64_t* __restrict significands = probSignificands_.data();
-  std::uint16_t* __restrict exponents = probExponents_.data();
-  for (std::size_t i = 0; i < sites; ++i) {
-    const std::int32_t age = WrapSub(now, stamps[i]);
-    // All ones where the site dies, as masks of each width: selects the
-    // compiler can run on many sites at once.
-    const auto dies = static_cast<std::uint32_t>(age > death);
-    const std::uint32_t mask = 0U - dies;
-    const std::uint64_t wideMask = 0ULL - dies;
-    ages[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
-    codes[i] = static_cast<std::uint8_t>(codes[i] & ~mask);
-    significands[i] = (significands[i] & ~wideMask) | (resetSignificand & wideMask);
-    exponents[i] = static_cast<std::uint16_t>((exponents[i] & ~mask) | (resetExponent & mask));
+  const std::size_t cols = At(cols_);
+  for (std::size_t y = 0; y < At(rows_); ++y) {
+    const std::int32_t* __restrict stamps = &timeStamps_[y * cols];
+    std::int32_t* __restrict ages = &ages_[y * cols];
+    std::uint8_t* __restrict codes = &codes_[y * cols];
+    std::uint8_t* __restrict probabilities = &probabilities_[y * cols];
+    std::uint32_t occupied = 0;
+    for (std::size_t x = 0; x < cols; ++x) {
+      const std::int32_t age = WrapSub(now, stamps[x]);
+      // All ones where the site dies: selects the compiler can run on many
+      // sites at once.
+      const auto dies = static_cast<std::uint32_t>(age > death);
+      const std::uint32_t mask = 0U - dies;
+      ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
+      const auto code = static_cast<std::uint8_t>(codes[x] & ~mask);
+      codes[x] = code;
+      probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
+      occupied += code != 0 ? 1U : 0U;
+    }
+    rowPopulation_[y] = static_cast<std::int32_t>(occupied);
+    rowTouched_[y] = 1;
   }
 }
 
@@ -312,10 +340,12 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
   constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
   const std::size_t first = Index(0, y);
   const std::size_t end = first + At(cols_);
+  const ProbabilityTable::Entry* entries = table_.Entries();
   RandomGenerator random = random_;
+  std::int32_t born = 0;
   const auto tryGrowth = [&](std::size_t i) {
-    const Extended probability = ProbabilityOf(i);
-    if (DrawBelow(random.NextFraction32(), probability)) {
+    const ProbabilityTable::Entry& probability = entries[probabilities_[i]];
+    if (random.NextFraction32() < probability.threshold) {
       timeStamps_[i] = timeStep_;
       ages_[i] = 0;
       const bool above = random.NextFraction32() >= values.firstDrawAbovePState;
@@ -324,9 +354,10 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
       const std::int32_t state =
           near_.Contains(static_cast<std::int32_t>(i - first), y) ? (above ? 2 : 1) : (above ? 1 : 2);
       codes_[i] = CodeOf(state);
+      ++born;
     } else {
-      if (EqualsInitial(probability, values.pInitExtended)) timeStamps_[i] = timeStep_;
-      SetProbability(i, probability * probability);
+      if (probability.equalsInitial) timeStamps_[i] = timeStep_;
+      probabilities_[i] = probability.square;
     }
   };
   std::size_t i = first;
@@ -357,6 +388,7 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
     if (flags_[i] == 1 && codes_[i] == 0) tryGrowth(i);
     flags_[i] = 0;
   }
+  rowPopulation_[At(y)] += born;
   random_ = random;
 }
 
@@ -364,9 +396,14 @@ StepCounts GrowthModel::CountStates() const {
   // Integer sums: any order gives the same counts.
   std::uint32_t state1 = 0;
   std::uint32_t state2 = 0;
-  for (const std::uint8_t code : codes_) {
-    state1 += code & 0x01U;
-    state2 += code >> 4;
+  const std::size_t cols = At(cols_);
+  for (std::size_t y = 0; y < At(rows_); ++y) {
+    if (rowPopulation_[y] == 0) continue;
+    const std::uint8_t* codes = &codes_[y * cols];
+    for (std::size_t x = 0; x < cols; ++x) {
+      state1 += codes[x] & 0x01U;
+      state2 += codes[x] >> 4U;
+    }
   }
   StepCounts counts;
   counts.state1 = static_cast<std::int32_t>(state1);
@@ -401,54 +438,73 @@ std::size_t GrowthModel::ChangedFrom(const std::uint8_t* now, const std::uint8_t
 template <bool kKeepCounts>
 void GrowthModel::SegregateRows() {
   // In place and in scan order: a site sees the new states of the
-  // neighbours already visited in this pass. On a lattice of at least 3 x 3
-  // the rows above and below stay as they are while a row is done, and so
-  // does a site's right neighbour. So a row is decided for all its sites at
-  // once, as if no left neighbour changed; then one pass in scan order
-  // redoes the sites whose left neighbour did change, which are few.
+  // neighbours already visited in this pass. Only occupied sites change, so
+  // a row without one stays as it is; its neighbour counts, when kept, are
+  // all 0 unless an occupied site is next to it.
   if (cols_ < 3 || rows_ < 3) {
     for (std::int32_t y = 0; y < rows_; ++y) {
       for (std::int32_t x = 0; x < cols_; ++x) SegregateSite<kKeepCounts>(Index(x, y), NeighbourCodeSum(x, y));
     }
     return;
   }
-  const std::size_t last = At(cols_) - 1;
   for (std::int32_t y = 0; y < rows_; ++y) {
-    const std::uint8_t* __restrict above = &codes_[Index(0, y == 0 ? rows_ - 1 : y - 1)];
-    const std::uint8_t* __restrict below = &codes_[Index(0, y == rows_ - 1 ? 0 : y + 1)];
-    std::uint8_t* __restrict line = &codes_[Index(0, y)];  // the old codes until the row is done
-    std::uint8_t* __restrict sums = rowSums_.data();
-    std::uint8_t* __restrict next = rowDecided_.data();  // the new codes
-    for (std::size_t x = 1; x < last; ++x) {
-      const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
-                                                 below[x + 1] + line[x - 1] + line[x + 1]);
-      sums[x] = sum;
-      next[x] = Majority(line[x], sum);
-    }
-    const std::size_t first = Index(0, y);
-    const auto sum0 = static_cast<std::uint8_t>(NeighbourCodeSum(0, y));  // line[last] and line[1] are old, as due
-    next[0] = Majority(line[0], sum0);
+    const std::size_t row = At(y);
     if (kKeepCounts) {
-      neighbourCounts_[first] = sum0;
-      std::memcpy(&neighbourCounts_[first + 1], sums + 1, last - 1);
+      if (NearOccupied(y)) {
+        SegregateRow<true>(y);
+        rowCounted_[row] = 1;
+      } else if (rowCounted_[row] != 0) {
+        std::fill_n(&neighbourCounts_[Index(0, y)], At(cols_), 0);
+        rowCounted_[row] = 0;
+      }
+    } else if (rowPopulation_[row] != 0) {
+      SegregateRow<false>(y);
     }
-    // A site whose code changed makes its right neighbour's decision stale:
-    // redo that one, with the new left code, and go on from it.
-    for (std::size_t changed = ChangedFrom(next, line, 0, last - 1); changed + 1 < last;
-         changed = ChangedFrom(next, line, changed + 1, last - 1)) {
-      const std::size_t x = changed + 1;
-      const auto sum = static_cast<std::uint8_t>(sums[x] - line[changed] + next[changed]);
-      next[x] = Majority(line[x], sum);
-      if (kKeepCounts) neighbourCounts_[first + x] = sum;
-    }
-    // The last site sees its left neighbour and, round the torus, the first
-    // site of its row decided.
-    const auto sumLast = static_cast<std::uint8_t>(above[last - 1] + above[last] + above[0] + below[last - 1] +
-                                                   below[last] + below[0] + next[last - 1] + next[0]);
-    next[last] = Majority(line[last], sumLast);
-    if (kKeepCounts) neighbourCounts_[first + last] = sumLast;
-    std::memcpy(line, next, last + 1);
   }
+}
+
+template <bool kKeepCounts>
+void GrowthModel::SegregateRow(std::int32_t y) {
+  // On a lattice of at least 3 x 3 the rows above and below stay as they
+  // are while a row is done, and so does a site's right neighbour. So a row
+  // is decided for all its sites at once, as if no left neighbour changed;
+  // then one pass in scan order redoes the sites whose left neighbour did
+  // change, which are few.
+  const std::size_t last = At(cols_) - 1;
+  const std::uint8_t* __restrict above = &codes_[Index(0, RowAbove(y))];
+  const std::uint8_t* __restrict below = &codes_[Index(0, RowBelow(y))];
+  std::uint8_t* __restrict line = &codes_[Index(0, y)];  // the old codes until the row is done
+  std::uint8_t* __restrict sums = rowSums_.data();
+  std::uint8_t* __restrict next = rowDecided_.data();  // the new codes
+  for (std::size_t x = 1; x < last; ++x) {
+    const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
+                                               below[x + 1] + line[x - 1] + line[x + 1]);
+    sums[x] = sum;
+    next[x] = Majority(line[x], sum);
+  }
+  const std::size_t first = Index(0, y);
+  const auto sum0 = static_cast<std::uint8_t>(NeighbourCodeSum(0, y));  // line[last] and line[1] are old, as due
+  next[0] = Majority(line[0], sum0);
+  if (kKeepCounts) {
+    neighbourCounts_[first] = sum0;
+    std::memcpy(&neighbourCounts_[first + 1], sums + 1, last - 1);
+  }
+  // A site whose code changed makes its right neighbour's decision stale:
+  // redo that one, with the new left code, and go on from it.
+  for (std::size_t changed = ChangedFrom(next, line, 0, last - 1); changed + 1 < last;
+       changed = ChangedFrom(next, line, changed + 1, last - 1)) {
+    const std::size_t x = changed + 1;
+    const auto sum = static_cast<std::uint8_t>(sums[x] - line[changed] + next[changed]);
+    next[x] = Majority(line[x], sum);
+    if (kKeepCounts) neighbourCounts_[first + x] = sum;
+  }
+  // The last site sees its left neighbour and, round the torus, the first
+  // site of its row decided.
+  const auto sumLast = static_cast<std::uint8_t>(above[last - 1] + above[last] + above[0] + below[last - 1] +
+                                                 below[last] + below[0] + next[last - 1] + next[0]);
+  next[last] = Majority(line[last], sumLast);
+  if (kKeepCounts) neighbourCounts_[first + last] = sumLast;
+  std::memcpy(line, next, last + 1);
 }
 
 void GrowthModel::ShowStatistics(const StepCounts& counts) {

@@ -7,14 +7,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "core/model/cell.h"
 #include "core/model/geometry.h"
 #include "core/model/model_inputs.h"
+#include "core/model/probability_table.h"
 #include "core/model/raster_canvas.h"
 #include "core/model/step_report.h"
+#include "core/model/zeroed_array.h"
 #include "core/runtime/random_generator.h"
 #include "core/runtime/seed_source.h"
 
@@ -88,7 +91,7 @@ class alignas(64) GrowthModel {
   TCell Centre() const { return Cells(centreX_, centreY_); }
   // Places a state by hand (tests and tools); nothing else of the site
   // changes, as with TCell::SetState.
-  void SetCellState(std::int32_t x, std::int32_t y, std::int32_t state) { codes_[Index(x, y)] = CodeOf(state); }
+  void SetCellState(std::int32_t x, std::int32_t y, std::int32_t state);
   std::int32_t NeighbourFlags(std::int32_t x, std::int32_t y) const { return flags_[Index(x, y)]; }
   const RasterCanvas& Raster() const { return canvas_; }
   // The grey levels the sites of row y show in the picture (as painting
@@ -96,12 +99,11 @@ class alignas(64) GrowthModel {
   void RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const;
 
  private:
-  // What a step reads from the fields: pInit, pState and pReset are doubles
-  // rounded from p / 100, held widened for the comparisons and the reset.
+  // What a step reads from the fields: pInit and pState are doubles rounded
+  // from p / 100, held widened for the comparisons; ageing restores pInit.
   struct StepValues {
     Extended pInitExtended;
     Extended pStateExtended;
-    Extended pResetExtended;
     // Draws k * 2^-32 exceed pState exactly when k is at least this.
     std::uint64_t firstDrawAbovePState = 0;
     std::int32_t death = 0;
@@ -112,6 +114,13 @@ class alignas(64) GrowthModel {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(x);
   }
   static std::size_t At(std::int32_t i) { return static_cast<std::size_t>(i); }
+  std::int32_t RowAbove(std::int32_t y) const { return y == 0 ? rows_ - 1 : y - 1; }
+  std::int32_t RowBelow(std::int32_t y) const { return y == rows_ - 1 ? 0 : y + 1; }
+  // Whether row y or a row next to it holds an occupied site: only then can
+  // a site of row y have an occupied neighbour.
+  bool NearOccupied(std::int32_t y) const {
+    return rowPopulation_[At(y)] + rowPopulation_[At(RowAbove(y))] + rowPopulation_[At(RowBelow(y))] > 0;
+  }
   void Reseed() { random_.SetSeed(seeds_.NextSeed()); }
 
   // A site's state as a code: 1 for state 1, 16 for state 2, so that one sum
@@ -120,11 +129,6 @@ class alignas(64) GrowthModel {
   static std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
   static std::int32_t StateOf(std::uint8_t code) { return code == 1 ? 1 : code == 16 ? 2 : 0; }
 
-  Extended ProbabilityOf(std::size_t i) const { return Extended::FromBits(probExponents_[i], probSignificands_[i]); }
-  void SetProbability(std::size_t i, Extended p) {
-    probExponents_[i] = p.SignExponent();
-    probSignificands_[i] = p.Significand();
-  }
   // The grey level a site shows: 255 x state as the set-up paints (0, and
   // 255 for the centre seed) until the first step repaints every site with
   // (127 - 2 x Age) x State.
@@ -136,15 +140,21 @@ class alignas(64) GrowthModel {
   void PaintAll();
 
   StepValues ReadStepValues() const;
+  // The table index of pInit for ageing to restore, making room in the
+  // table when a changed pInit finds it full.
+  ProbabilityTable::Index IndexOfInitial(Extended pInit);
+  void Occupy(std::size_t i, std::uint8_t code);
   void MarkNeighbourhoods();
   void MarkSite(std::int32_t x, std::int32_t y);
-  void ApplyAgeing(const StepValues& values);
+  void ApplyAgeing(const StepValues& values, ProbabilityTable::Index reset);
   void GrowRow(std::int32_t y, const StepValues& values);
   StepCounts CountStates() const;
   // The codes of the eight neighbours of (x, y), summed as they stand now.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
   template <bool kKeepCounts>
   void SegregateRows();
+  template <bool kKeepCounts>
+  void SegregateRow(std::int32_t y);
   template <bool kKeepCounts>
   void SegregateSite(std::size_t i, int sum);
   // The first x in [from, end) where the two rows differ, or end.
@@ -178,15 +188,29 @@ class alignas(64) GrowthModel {
   bool greysFromSetup_ = true;
 
   // The sites, by field, each array in scan order (rows outer, columns
-  // inner), so that each pass streams only what it reads.
-  std::vector<std::uint8_t> codes_;              // the state, as a code
-  std::vector<std::uint8_t> flags_;              // an occupied neighbour, during a step
-  std::vector<std::uint64_t> probSignificands_;  // the growth probability,
-  std::vector<std::uint16_t> probExponents_;     // as the extended format's two parts
-  std::vector<std::int32_t> timeStamps_;
-  std::vector<std::int32_t> ages_;
+  // inner), so that each pass streams only what it reads. They start as
+  // zeroed pages (empty sites with the set-up's probability, index 0, and no
+  // time stamp), so a set-up only rewrites the rows a run has touched.
+  ZeroedArray<std::uint8_t> codes_;          // the state, as a code
+  ZeroedArray<std::uint8_t> flags_;          // an occupied neighbour, during a step
+  ZeroedArray<std::uint8_t> probabilities_;  // the growth probability, as an index into table_
+  ZeroedArray<std::int32_t> timeStamps_;
+  ZeroedArray<std::int32_t> ages_;
   std::vector<std::uint8_t> neighbourCounts_;  // the last segregation's code sums, when kept
   std::vector<std::int16_t> paintedGrey_;      // what the raster shows, while painting
+  ProbabilityTable table_;
+  // The index of the pInit ageing last restored, while the table holds it.
+  std::optional<ProbabilityTable::Index> initialIndex_;
+  Extended initialValue_;
+
+  // Per row: occupied sites; whether marking flagged it this step; whether
+  // a step or ageing wrote its probabilities or stamps since the set-up;
+  // whether its kept neighbour counts may be other than 0. Rows far from the
+  // colony are skipped by every pass but ageing.
+  std::vector<std::int32_t> rowPopulation_;
+  std::vector<std::uint8_t> rowMarked_;
+  std::vector<std::uint8_t> rowTouched_;
+  std::vector<std::uint8_t> rowCounted_;
   // The segregation pass's row: the sums, and the new codes first decided
   // as if no left neighbour changed.
   std::vector<std::uint8_t> rowSums_;
