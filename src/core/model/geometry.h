@@ -43,6 +43,8 @@ class NearCentre {
     const auto row = static_cast<std::size_t>(y);
     return x >= begin_[row] && x < end_[row];
   }
+  std::int32_t Begin(std::int32_t y) const { return begin_[static_cast<std::size_t>(y)]; }
+  std::int32_t End(std::int32_t y) const { return end_[static_cast<std::size_t>(y)]; }
 
  private:
   std::vector<std::int32_t> begin_;

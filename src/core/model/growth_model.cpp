@@ -133,6 +133,7 @@ void GrowthModel::CreateCells() {
   rowCounted_.assign(At(rows_), 0);
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
+  rowCandidates_.assign(At(cols_), 0);
   if (keepCounts_) neighbourCounts_.assign(sites, 0);
   paintedGrey_.assign(painting_ ? sites : 0, -1);  // SetPainting(true) makes it later
   SetupLattice();
@@ -333,63 +334,60 @@ void GrowthModel::ApplyAgeing(const StepValues& values, ProbabilityTable::Index 
 }
 
 void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
-  // The candidates are the marked empty sites: found eight at a time from
-  // the flag and code bytes, then tried in scan order. Every flag is back to
-  // 0 afterwards, as between steps. The generator is worked on as a local
-  // copy, so that its seed stays in a register through the row.
-  constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+  // First the candidates, the marked empty sites, are listed in scan order
+  // (and every flag is back to 0, as between steps); then each is tried.
+  const std::size_t cols = At(cols_);
   const std::size_t first = Index(0, y);
-  const std::size_t end = first + At(cols_);
-  const ProbabilityTable::Entry* entries = table_.Entries();
-  RandomGenerator random = random_;
-  std::int32_t born = 0;
-  const auto tryGrowth = [&](std::size_t i) {
-    const ProbabilityTable::Entry& probability = entries[probabilities_[i]];
-    if (random.NextFraction32() < probability.threshold) {
-      timeStamps_[i] = timeStep_;
-      ages_[i] = 0;
-      const bool above = random.NextFraction32() >= values.firstDrawAbovePState;
-      // Near the centre a new cell takes state 1 with probability pState,
-      // from 100 pixels outward state 2.
-      const std::int32_t state =
-          near_.Contains(static_cast<std::int32_t>(i - first), y) ? (above ? 2 : 1) : (above ? 1 : 2);
-      codes_[i] = CodeOf(state);
-      ++born;
-    } else {
-      if (probability.equalsInitial) timeStamps_[i] = timeStep_;
-      probabilities_[i] = probability.square;
-    }
-  };
-  std::size_t i = first;
-  for (; i + 8 <= end; i += 8) {
-    std::uint64_t flags = 0;
-    std::uint64_t codes = 0;
-    std::memcpy(&flags, &flags_[i], 8);
-    std::memcpy(&codes, &codes_[i], 8);
-    // A code is 0, 1 or 16: its bit 0 or bit 4 tells occupied.
-    const std::uint64_t occupied = (codes | (codes >> 4)) & kLowBits;
-    std::uint64_t candidates = flags & ~occupied & kLowBits;
-    if (flags != 0) std::memset(&flags_[i], 0, 8);
-    while (candidates != 0) {
-      // The lowest address first, whatever the byte order.
-      std::size_t offset = 0;
-      if constexpr (std::endian::native == std::endian::little) {
-        offset = static_cast<std::size_t>(std::countr_zero(candidates)) / 8;
-        candidates &= candidates - 1;
-      } else {
-        const int lead = std::countl_zero(candidates);
-        offset = static_cast<std::size_t>(lead) / 8;
-        candidates &= ~(std::uint64_t{1} << (63 - lead));
-      }
-      tryGrowth(i + offset);
-    }
+  std::uint8_t* __restrict flags = &flags_[first];
+  std::uint8_t* __restrict codes = &codes_[first];
+  std::uint32_t* __restrict candidates = rowCandidates_.data();
+  std::size_t count = 0;
+  for (std::size_t x = 0; x < cols; ++x) {
+    candidates[count] = static_cast<std::uint32_t>(x);
+    count += flags[x] & (codes[x] == 0 ? 1U : 0U);
+    flags[x] = 0;
   }
-  for (; i < end; ++i) {
-    if (flags_[i] == 1 && codes_[i] == 0) tryGrowth(i);
-    flags_[i] = 0;
+
+  // Without a branch on the outcome, which the processor cannot predict:
+  // both draws are made from the seed at once, and the outcome selects the
+  // next seed and every field's new value. The seed stays in a register
+  // through the row.
+  const ProbabilityTable::Entry* __restrict entries = table_.Entries();
+  std::uint8_t* __restrict probabilities = &probabilities_[first];
+  std::int32_t* __restrict stamps = &timeStamps_[first];
+  std::int32_t* __restrict ages = &ages_[first];
+  const std::int32_t now = timeStep_;
+  const std::uint64_t firstAbove = values.firstDrawAbovePState;
+  const auto nearBegin = static_cast<std::uint32_t>(near_.Begin(y));
+  const auto nearEnd = static_cast<std::uint32_t>(near_.End(y));
+  std::uint32_t seed = random_.Seed();
+  std::int32_t born = 0;
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::uint32_t column = candidates[n];
+    const std::uint8_t index = probabilities[column];
+    const ProbabilityTable::Entry& probability = entries[index];
+    const std::uint32_t draw = RandomGenerator::After(seed);
+    const std::uint32_t second = RandomGenerator::AfterTwo(seed);
+    // All ones when the site grows; masks rather than conditions, so that
+    // the compiler emits no branch for them.
+    const std::uint32_t grows = 0U - static_cast<std::uint32_t>(draw < probability.threshold);
+    seed = (second & grows) | (draw & ~grows);
+    // Near the centre a new cell takes state 1 with probability pState,
+    // from 100 pixels outward state 2: state 2 exactly when being near and
+    // drawing above pState agree.
+    const auto near = static_cast<std::uint32_t>(column >= nearBegin) & static_cast<std::uint32_t>(column < nearEnd);
+    const auto above = static_cast<std::uint32_t>(second >= firstAbove);
+    const std::uint32_t code = CodeOf(1) + (CodeOf(2) - CodeOf(1)) * (1U - (near ^ above));
+    const std::uint32_t stamped = grows | (0U - static_cast<std::uint32_t>(probability.equalsInitial));
+    stamps[column] = static_cast<std::int32_t>((static_cast<std::uint32_t>(now) & stamped) |
+                                               (static_cast<std::uint32_t>(stamps[column]) & ~stamped));
+    ages[column] = static_cast<std::int32_t>(static_cast<std::uint32_t>(ages[column]) & ~grows);
+    codes[column] = static_cast<std::uint8_t>(code & grows);
+    probabilities[column] = static_cast<std::uint8_t>((index & grows) | (probability.square & ~grows));
+    born -= static_cast<std::int32_t>(grows);
   }
   rowPopulation_[At(y)] += born;
-  random_ = random;
+  random_.SetSeed(seed);
 }
 
 StepCounts GrowthModel::CountStates() const {
@@ -415,7 +413,7 @@ StepCounts GrowthModel::CountStates() const {
 template <bool kKeepCounts>
 void GrowthModel::SegregateSite(std::size_t i, int sum) {
   if (kKeepCounts) neighbourCounts_[i] = static_cast<std::uint8_t>(sum);
-  codes_[i] = Majority(codes_[i], static_cast<unsigned>(sum));
+  codes_[i] = Majority(codes_[i], static_cast<std::uint8_t>(sum));
 }
 
 std::size_t GrowthModel::ChangedFrom(const std::uint8_t* now, const std::uint8_t* before, std::size_t from,

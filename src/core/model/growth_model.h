@@ -163,9 +163,12 @@ class alignas(64) GrowthModel {
   // An occupied site with more than four neighbours in state 2 takes state
   // 2, else with more than four in state 1 state 1; `sum` is the code sum of
   // its neighbours. Written as selects, so that many sites go at once.
-  static std::uint8_t Majority(std::uint8_t code, unsigned sum) {
-    const std::uint8_t byState1 = (sum & 0x0FU) > 4 ? CodeOf(1) : code;
-    const std::uint8_t majority = (sum >> 4) > 4 ? CodeOf(2) : byState1;
+  // Every value stays a byte, so that the vector lanes stay bytes too.
+  static std::uint8_t Majority(std::uint8_t code, std::uint8_t sum) {
+    const auto ones = static_cast<std::uint8_t>(sum & 0x0FU);
+    const auto twos = static_cast<std::uint8_t>(sum >> 4U);
+    const std::uint8_t byState1 = ones > 4 ? CodeOf(1) : code;
+    const std::uint8_t majority = twos > 4 ? CodeOf(2) : byState1;
     return code == 0 ? code : majority;
   }
   void ShowStatistics(const StepCounts& counts);
@@ -215,6 +218,8 @@ class alignas(64) GrowthModel {
   // as if no left neighbour changed.
   std::vector<std::uint8_t> rowSums_;
   std::vector<std::uint8_t> rowDecided_;
+  // The growth pass's row: the columns of its candidates.
+  std::vector<std::uint32_t> rowCandidates_;
   RasterCanvas canvas_;
 };
 

@@ -11,6 +11,16 @@ namespace vellamir {
 
 class RandomGenerator {
  public:
+  static constexpr std::uint32_t kMultiplier = 134775813U;
+
+  // The seed after one more draw from `seed`: the draw's numerator.
+  static constexpr std::uint32_t After(std::uint32_t seed) { return seed * kMultiplier + 1U; }
+  // The seed after two more draws, straight from `seed` (the step applied
+  // twice is again affine), so that both can be made at once.
+  static constexpr std::uint32_t AfterTwo(std::uint32_t seed) {
+    return seed * (kMultiplier * kMultiplier) + (kMultiplier + 1U);
+  }
+
   void SetSeed(std::uint32_t seed) { seed_ = seed; }
   std::uint32_t Seed() const { return seed_; }
 
@@ -33,7 +43,7 @@ class RandomGenerator {
   }
 
  private:
-  void Advance() { seed_ = seed_ * 134775813U + 1U; }
+  void Advance() { seed_ = After(seed_); }
 
   std::uint32_t seed_ = 0;
 };
