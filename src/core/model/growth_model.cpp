@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cstring>
 #include <stdexcept>
 
@@ -72,7 +73,7 @@ void GrowthModel::SetKeepingNeighbourCounts(bool on) {
 
 std::int32_t GrowthModel::GreyOf(std::size_t i) const {
   if (greysFromSetup_) return i == Index(centreX_, centreY_) ? 255 : 0;
-  return WrapMul(WrapSub(127, WrapMul(2, ages_[i])), StateOf(codes_[i]));
+  return WrapMul(WrapSub(127, WrapMul(2, AgeOf(i))), StateOf(codes_[i]));
 }
 
 void GrowthModel::RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const {
@@ -102,7 +103,7 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   cell.SetState(StateOf(codes_[i]));
   cell.Probability = table_.Value(probabilities_[i]);
   cell.TimeStamp = timeStamps_[i];
-  cell.Age = ages_[i];
+  cell.Age = AgeOf(i);
   cell.GrayLevel = GreyOf(i);
   if (!neighbourCounts_.empty()) {
     cell.CountState1 = neighbourCounts_[i] & 0x0F;
@@ -131,6 +132,8 @@ void GrowthModel::CreateCells() {
   rowMarked_.assign(At(rows_), 0);
   rowTouched_.assign(At(rows_), 0);
   rowCounted_.assign(At(rows_), 0);
+  rowEmptied_.assign(At(rows_), EmptiedRow{});
+  rowCommonAge_.assign(At(rows_), std::nullopt);
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
   rowCandidates_.assign(At(cols_), 0);
@@ -143,6 +146,7 @@ void GrowthModel::SetCellState(std::int32_t x, std::int32_t y, std::int32_t stat
   const std::size_t i = Index(x, y);
   rowPopulation_[At(y)] += (state == 1 || state == 2 ? 1 : 0) - (codes_[i] != 0 ? 1 : 0);
   codes_[i] = CodeOf(state);
+  rowEmptied_[At(y)].step = -1;
 }
 
 void GrowthModel::Occupy(std::size_t i, std::uint8_t code) {
@@ -174,6 +178,7 @@ void GrowthModel::SetupLattice() {
   }
   std::fill(rowPopulation_.begin(), rowPopulation_.end(), 0);
   std::fill(rowTouched_.begin(), rowTouched_.end(), 0);
+  ForgetEmptiedRows();
   greysFromSetup_ = true;
   if (painting_) {
     for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
@@ -226,6 +231,7 @@ ProbabilityTable::Index GrowthModel::IndexOfInitial(Extended pInit) {
     for (const std::uint8_t index : probabilities_) used[index] = true;
     const auto moved = table_.Compact(used);
     for (std::uint8_t& index : probabilities_) index = moved[index];
+    ForgetEmptiedRows();  // their restored index moved
     initialIndex_ = table_.Add(pInit);
     if (!initialIndex_) throw std::logic_error("growth probabilities need more room than the table has");
   }
@@ -238,6 +244,7 @@ bool GrowthModel::RunTimeStep() {
   // Entered before the step even without ageing, so that the table's room is
   // made here and never in the middle of a pass.
   const ProbabilityTable::Index reset = IndexOfInitial(values.pInitExtended);
+  ++stepsRun_;
   Reseed();
   MarkNeighbourhoods();
   // Ageing touches only the site at hand and draws no random number, and
@@ -302,35 +309,96 @@ void GrowthModel::MarkNeighbourhoods() {
   }
 }
 
+void GrowthModel::SetTimeStep(std::int32_t value) {
+  timeStep_ = value;
+  ForgetEmptiedRows();  // the ages jump with the counter
+}
+
+void GrowthModel::ForgetEmptiedRows() {
+  for (EmptiedRow& row : rowEmptied_) row.step = -1;
+}
+
+bool GrowthModel::StaysEmptied(const EmptiedRow& row, std::int32_t death, ProbabilityTable::Index reset) const {
+  if (row.step < 0 || row.reset != reset) return false;
+  const std::int64_t since = stepsRun_ - row.step;
+  return std::int64_t{row.leastAge} + since > death && std::int64_t{row.greatestAge} + since <= INT32_MAX;
+}
+
 void GrowthModel::ApplyAgeing(const StepValues& values, ProbabilityTable::Index reset) {
-  // Over dense rows, without branches: Age := TimeStep - TimeStamp; older
-  // than the death age, the site dies (empty sites too: one whose time
-  // stamp lies far back gets its growth probability restored, undoing the
-  // decay of long waiting). Each row's population is recounted as it goes.
-  const std::int32_t now = timeStep_;
-  const std::int32_t death = values.death;
-  const std::size_t cols = At(cols_);
+  // Age := TimeStep - TimeStamp; older than the death age, the site dies
+  // (empty sites too: one whose time stamp lies far back gets its growth
+  // probability restored, undoing the decay of long waiting).
   for (std::size_t y = 0; y < At(rows_); ++y) {
-    const std::int32_t* __restrict stamps = &timeStamps_[y * cols];
-    std::int32_t* __restrict ages = &ages_[y * cols];
-    std::uint8_t* __restrict codes = &codes_[y * cols];
-    std::uint8_t* __restrict probabilities = &probabilities_[y * cols];
-    std::uint32_t occupied = 0;
-    for (std::size_t x = 0; x < cols; ++x) {
-      const std::int32_t age = WrapSub(now, stamps[x]);
-      // All ones where the site dies: selects the compiler can run on many
-      // sites at once.
-      const auto dies = static_cast<std::uint32_t>(age > death);
-      const std::uint32_t mask = 0U - dies;
-      ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
-      const auto code = static_cast<std::uint8_t>(codes[x] & ~mask);
-      codes[x] = code;
-      probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
-      occupied += code != 0 ? 1U : 0U;
+    if (StaysEmptied(rowEmptied_[y], values.death, reset)) continue;
+    if (rowTouched_[y] == 0 && rowPopulation_[y] == 0) {
+      AgeUntouchedRow(y, values.death, reset);
+    } else {
+      AgeRow(y, values.death, reset);
     }
-    rowPopulation_[y] = static_cast<std::int32_t>(occupied);
-    rowTouched_[y] = 1;
   }
+}
+
+void GrowthModel::AgeUntouchedRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset) {
+  // Every site is empty with time stamp 0, so all have one age; only when
+  // they die does the row change.
+  const std::int32_t age = WrapSub(timeStep_, 0);
+  if (age <= death) {
+    rowCommonAge_[y] = age;
+    return;
+  }
+  const std::size_t cols = At(cols_);
+  std::fill_n(&ages_[y * cols], cols, 0);
+  std::fill_n(&probabilities_[y * cols], cols, reset);
+  rowCommonAge_[y].reset();
+  rowTouched_[y] = 1;
+  rowEmptied_[y] = EmptiedRow{stepsRun_, age, age, reset};
+}
+
+void GrowthModel::WriteCommonAge(std::size_t y) {
+  if (!rowCommonAge_[y]) return;
+  const std::size_t cols = At(cols_);
+  std::fill_n(&ages_[y * cols], cols, *rowCommonAge_[y]);
+  rowCommonAge_[y].reset();
+}
+
+void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset) {
+  // Over the row without branches, recounting its population as it goes.
+  const std::int32_t now = timeStep_;
+  const std::size_t cols = At(cols_);
+  const std::int32_t* __restrict stamps = &timeStamps_[y * cols];
+  std::int32_t* __restrict ages = &ages_[y * cols];
+  std::uint8_t* __restrict codes = &codes_[y * cols];
+  std::uint8_t* __restrict probabilities = &probabilities_[y * cols];
+  std::uint32_t occupied = 0;
+  std::uint32_t survivors = 0;
+  for (std::size_t x = 0; x < cols; ++x) {
+    const std::int32_t age = WrapSub(now, stamps[x]);
+    // All ones where the site dies: selects the compiler can run on many
+    // sites at once.
+    const auto dies = static_cast<std::uint32_t>(age > death);
+    const std::uint32_t mask = 0U - dies;
+    ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
+    const auto code = static_cast<std::uint8_t>(codes[x] & ~mask);
+    codes[x] = code;
+    probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
+    occupied += code != 0 ? 1U : 0U;
+    survivors += 1U - dies;
+  }
+  rowPopulation_[y] = static_cast<std::int32_t>(occupied);
+  rowTouched_[y] = 1;
+  rowCommonAge_[y].reset();
+  if (survivors != 0) {
+    rowEmptied_[y] = EmptiedRow{};
+    return;
+  }
+  std::int32_t leastAge = INT32_MAX;
+  std::int32_t greatestAge = INT32_MIN;
+  for (std::size_t x = 0; x < cols; ++x) {
+    const std::int32_t age = WrapSub(now, stamps[x]);
+    leastAge = std::min(leastAge, age);
+    greatestAge = std::max(greatestAge, age);
+  }
+  rowEmptied_[y] = EmptiedRow{stepsRun_, leastAge, greatestAge, reset};
 }
 
 void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
@@ -347,6 +415,8 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
     count += flags[x] & (codes[x] == 0 ? 1U : 0U);
     flags[x] = 0;
   }
+
+  if (count != 0) WriteCommonAge(At(y));
 
   // Without a branch on the outcome, which the processor cannot predict:
   // both draws are made from the seed at once, and the outcome selects the
@@ -388,6 +458,7 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
   }
   rowPopulation_[At(y)] += born;
   random_.SetSeed(seed);
+  if (count != 0) rowEmptied_[At(y)].step = -1;
 }
 
 StepCounts GrowthModel::CountStates() const {

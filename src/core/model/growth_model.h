@@ -80,7 +80,7 @@ class alignas(64) GrowthModel {
   std::int32_t ColCount() const { return cols_; }
   std::int32_t RowCount() const { return rows_; }
   std::int32_t TimeStep() const { return timeStep_; }
-  void SetTimeStep(std::int32_t value) { timeStep_ = value; }
+  void SetTimeStep(std::int32_t value);
   StepCounts PreviousCounts() const { return {PrevTotal, PrevState2, PrevState1}; }
 
   // A site's whole record, under the cell's names, made from the arrays the
@@ -108,6 +108,19 @@ class alignas(64) GrowthModel {
     std::uint64_t firstDrawAbovePState = 0;
     std::int32_t death = 0;
     bool aging = false;
+  };
+
+  // Per row, when ageing last emptied all of it: the count of steps run
+  // then, the least and greatest age it found, and the probability it
+  // restored. Until a growth attempt, a placed state, a set-up or a jump of
+  // the counter touches the row, every later pass would empty it the same
+  // way while those ages, grown by the steps since, stay above the death age
+  // and within range; then it is skipped.
+  struct EmptiedRow {
+    std::int64_t step = -1;  // none
+    std::int32_t leastAge = 0;
+    std::int32_t greatestAge = 0;
+    ProbabilityTable::Index reset = 0;
   };
 
   std::size_t Index(std::int32_t x, std::int32_t y) const {
@@ -147,6 +160,17 @@ class alignas(64) GrowthModel {
   void MarkNeighbourhoods();
   void MarkSite(std::int32_t x, std::int32_t y);
   void ApplyAgeing(const StepValues& values, ProbabilityTable::Index reset);
+  bool StaysEmptied(const EmptiedRow& row, std::int32_t death, ProbabilityTable::Index reset) const;
+  // Ages a row untouched since the set-up without a pass over its sites.
+  void AgeUntouchedRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset);
+  void AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset);
+  std::int32_t AgeOf(std::size_t i) const {
+    const std::optional<std::int32_t>& common = rowCommonAge_[i / At(cols_)];
+    return common ? *common : ages_[i];
+  }
+  // Writes a row's common age into ages_, before anything else writes there.
+  void WriteCommonAge(std::size_t y);
+  void ForgetEmptiedRows();
   void GrowRow(std::int32_t y, const StepValues& values);
   StepCounts CountStates() const;
   // The codes of the eight neighbours of (x, y), summed as they stand now.
@@ -214,6 +238,13 @@ class alignas(64) GrowthModel {
   std::vector<std::uint8_t> rowMarked_;
   std::vector<std::uint8_t> rowTouched_;
   std::vector<std::uint8_t> rowCounted_;
+  std::vector<EmptiedRow> rowEmptied_;  // see EmptiedRow
+  // Per row that no step has touched since the set-up (every site empty,
+  // stamped 0 and holding the set-up's probability), the age ageing gave all
+  // its sites, which is then not written to ages_; none when ages_ holds
+  // them.
+  std::vector<std::optional<std::int32_t>> rowCommonAge_;
+  std::int64_t stepsRun_ = 0;
   // The segregation pass's row: the sums, and the new codes first decided
   // as if no left neighbour changed.
   std::vector<std::uint8_t> rowSums_;
