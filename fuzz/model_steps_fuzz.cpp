@@ -1,7 +1,6 @@
 // Feeds arbitrary field texts, box states and step counts to the set-up and
 // time steps of a small lattice, and checks the model's invariants after
-// every step: states 0, 1 or 2; total = state-1 + state-2 count <= sites;
-// every flag 0 between steps.
+// every step: states 0, 1 or 2; total = state-1 + state-2 count <= sites.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,7 +50,6 @@ void CheckInvariants(const vellamir::GrowthModel& model, const vellamir::StepCou
     for (std::int32_t x = 0; x < model.ColCount(); ++x) {
       const std::int32_t state = model.Cells(x, y).State();
       if (state < 0 || state > 2) std::abort();
-      if (model.NeighbourFlags(x, y) != 0) std::abort();
       ++sites;
     }
   }

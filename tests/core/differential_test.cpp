@@ -32,7 +32,6 @@ std::string FirstDifference(const GrowthModel& model, const ReferenceModel& refe
       const bool sameProbability = cell.Probability.SignExponent() == site.probability.SignExponent() &&
                                    cell.Probability.Significand() == site.probability.Significand();
       if (cell.State() != site.state || !sameProbability || cell.TimeStamp != site.timeStamp || cell.Age != site.age ||
-          model.NeighbourFlags(x, y) != 0 ||
           (countsKept && (cell.CountState1 != site.countState1 || cell.CountState2 != site.countState2))) {
         out << "site (" << x << ", " << y << "): state " << cell.State() << " vs " << site.state << ", stamp "
             << cell.TimeStamp << " vs " << site.timeStamp << ", age " << cell.Age << " vs " << site.age

@@ -56,7 +56,7 @@ bool StatesValid(const GrowthModel& model) {
   for (std::int32_t y = 0; y < model.RowCount(); ++y) {
     for (std::int32_t x = 0; x < model.ColCount(); ++x) {
       const std::int32_t state = model.Cells(x, y).State();
-      if (state < 0 || state > 2 || model.NeighbourFlags(x, y) != 0) return false;
+      if (state < 0 || state > 2) return false;
     }
   }
   return true;

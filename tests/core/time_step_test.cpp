@@ -43,9 +43,6 @@ TEST(TimeStep, FirstStepWithDefaultsGrowsExactlyTheEightNeighbours) {
   EXPECT_EQ(rig.report.plots[0].previous, StepCounts{});
   EXPECT_EQ(rig.report.plots[0].current, counts);
   EXPECT_EQ(m.Cells(49, 49).TimeStamp, 0);
-  for (int y = 0; y < 101; ++y) {
-    for (int x = 0; x < 101; ++x) ASSERT_EQ(m.NeighbourFlags(x, y), 0);
-  }
 }
 
 TEST(TimeStep, CertainGrowthIsASquareThatFillsTheTorusByStepFifty) {
@@ -268,7 +265,6 @@ TEST_P(StepWithBadField, ReportsTheFirstBadFieldAndChangesNothing) {
   EXPECT_EQ(rig.model.Cells(46, 46).Probability, probability);
   EXPECT_EQ(rig.seeds.reseeds, reseeds);
   EXPECT_EQ(rig.report.steps.size(), 3U);
-  EXPECT_EQ(rig.model.NeighbourFlags(46, 46), 0);
   EXPECT_TRUE(std::equal(picture.begin(), picture.end(), rig.model.Raster().Pixels()));
 }
 

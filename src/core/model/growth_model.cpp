@@ -14,6 +14,13 @@ namespace vellamir {
 
 namespace {
 
+// Widens a run of columns to take in column x.
+template <typename ColumnRun>
+void Include(ColumnRun& columns, std::int32_t x) {
+  columns.first = std::min(columns.first, x);
+  columns.last = std::max(columns.last, x);
+}
+
 // A percentage as the extended quotient p / 100.
 Extended Percent(std::int32_t percent) { return Extended::FromInteger(percent) / Extended::FromInteger(100); }
 
@@ -101,7 +108,7 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   const std::size_t i = Index(x, y);
   TCell cell(PixelCentre(x), PixelCentre(y), 2);
   cell.SetState(StateOf(codes_[i]));
-  cell.Probability = table_.Value(probabilities_[i]);
+  cell.Probability = table_.Value(ProbabilityIndexOf(i));
   cell.TimeStamp = timeStamps_[i];
   cell.Age = AgeOf(i);
   cell.GrayLevel = GreyOf(i);
@@ -124,19 +131,23 @@ std::uint64_t GrowthModel::SiteBytes(LatticeSize size) {
 void GrowthModel::CreateCells() {
   const std::size_t sites = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
   codes_ = ZeroedArray<std::uint8_t>(sites);
-  flags_ = ZeroedArray<std::uint8_t>(sites);
   probabilities_ = ZeroedArray<std::uint8_t>(sites);
   timeStamps_ = ZeroedArray<std::int32_t>(sites);
   ages_ = ZeroedArray<std::int32_t>(sites);
   rowPopulation_.assign(At(rows_), 0);
-  rowMarked_.assign(At(rows_), 0);
+  rowColumns_.assign(At(rows_), kNoColumns);
   rowTouched_.assign(At(rows_), 0);
   rowCounted_.assign(At(rows_), 0);
   rowEmptied_.assign(At(rows_), EmptiedRow{});
   rowCommonAge_.assign(At(rows_), std::nullopt);
+  rowCommonProbability_.assign(At(rows_), std::nullopt);
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
   rowCandidates_.assign(At(cols_), 0);
+  rowFlags_.assign(At(cols_), 0);
+  rowOfZeros_.assign(At(cols_), 0);
+  firstRowBefore_.assign(At(cols_), 0);
+  for (std::vector<std::uint8_t>& copy : rowBefore_) copy.assign(At(cols_), 0);
   if (keepCounts_) neighbourCounts_.assign(sites, 0);
   paintedGrey_.assign(painting_ ? sites : 0, -1);  // SetPainting(true) makes it later
   SetupLattice();
@@ -147,11 +158,20 @@ void GrowthModel::SetCellState(std::int32_t x, std::int32_t y, std::int32_t stat
   rowPopulation_[At(y)] += (state == 1 || state == 2 ? 1 : 0) - (codes_[i] != 0 ? 1 : 0);
   codes_[i] = CodeOf(state);
   rowEmptied_[At(y)].step = -1;
+  if (codes_[i] != 0) Include(rowColumns_[At(y)], x);
 }
 
 void GrowthModel::Occupy(std::size_t i, std::uint8_t code) {
-  if (codes_[i] == 0) ++rowPopulation_[i / At(cols_)];
+  const std::size_t y = i / At(cols_);
+  if (codes_[i] == 0) ++rowPopulation_[y];
   codes_[i] = code;
+  Include(rowColumns_[y], static_cast<std::int32_t>(i % At(cols_)));
+}
+
+GrowthModel::Columns GrowthModel::NearColumns(Columns a, Columns b, Columns c) const {
+  const Columns near{std::min({a.first, b.first, c.first}) - 1, std::max({a.last, b.last, c.last}) + 1};
+  if (near.first < 1 || near.last > cols_ - 2) return {0, cols_ - 1};
+  return near;
 }
 
 void GrowthModel::SetupLattice() {
@@ -177,6 +197,8 @@ void GrowthModel::SetupLattice() {
     }
   }
   std::fill(rowPopulation_.begin(), rowPopulation_.end(), 0);
+  std::fill(rowColumns_.begin(), rowColumns_.end(), kNoColumns);
+  std::fill(rowCommonProbability_.begin(), rowCommonProbability_.end(), std::nullopt);
   std::fill(rowTouched_.begin(), rowTouched_.end(), 0);
   ForgetEmptiedRows();
   greysFromSetup_ = true;
@@ -229,8 +251,14 @@ ProbabilityTable::Index GrowthModel::IndexOfInitial(Extended pInit) {
     // sites still hold, then add the new one.
     std::array<bool, ProbabilityTable::kCapacity> used{};
     for (const std::uint8_t index : probabilities_) used[index] = true;
+    for (const auto& common : rowCommonProbability_) {
+      if (common) used[*common] = true;
+    }
     const auto moved = table_.Compact(used);
     for (std::uint8_t& index : probabilities_) index = moved[index];
+    for (auto& common : rowCommonProbability_) {
+      if (common) common = moved[*common];
+    }
     ForgetEmptiedRows();  // their restored index moved
     initialIndex_ = table_.Add(pInit);
     if (!initialIndex_) throw std::logic_error("growth probabilities need more room than the table has");
@@ -246,15 +274,7 @@ bool GrowthModel::RunTimeStep() {
   const ProbabilityTable::Index reset = IndexOfInitial(values.pInitExtended);
   ++stepsRun_;
   Reseed();
-  MarkNeighbourhoods();
-  // Ageing touches only the site at hand and draws no random number, and
-  // growth reads the flags fixed before it: ageing every site before any
-  // growth decision gives what ageing each site right before its own does.
-  if (values.aging) ApplyAgeing(values, reset);
-  for (std::int32_t y = 0; y < rows_; ++y) {
-    if (rowMarked_[At(y)] != 0) GrowRow(y, values);
-  }
-  const StepCounts counts = CountStates();
+  const StepCounts counts = MarkAgeAndGrow(values, reset);
   if (keepCounts_) {
     SegregateRows<true>();
   } else {
@@ -278,35 +298,98 @@ int GrowthModel::NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
          codes_[Index(right, y)] + codes_[Index(left, down)] + codes_[Index(x, down)] + codes_[Index(right, down)];
 }
 
-void GrowthModel::MarkSite(std::int32_t x, std::int32_t y) {
-  // A site is marked when at least one of its eight neighbours is occupied.
-  flags_[Index(x, y)] = NeighbourCodeSum(x, y) != 0 ? 1 : 0;
+StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTable::Index reset) {
+  // Marking, ageing, growth and counting in one pass over the rows, each row
+  // done while it is at hand. Ageing touches only the site at hand and draws
+  // no random number, and growth reads the flags marked before any change:
+  // so this gives what the passes one after the other give, if marking sees
+  // the codes as they stood before the step. Rows below the one at hand are
+  // unchanged yet; the row above is read from a copy taken before it
+  // changed, and the last row reads the first row's copy, taken first. Rows
+  // with no occupied site in or next to them have no flag to mark.
+  const std::size_t cols = At(cols_);
+  const std::size_t rows = At(rows_);
+  const auto before = [&](std::size_t y, std::vector<std::uint8_t>& copy) -> const std::uint8_t* {
+    if (rowPopulation_[y] == 0) return rowOfZeros_.data();
+    std::memcpy(copy.data(), &codes_[y * cols], cols);
+    return copy.data();
+  };
+  const std::int32_t firstPopulation = rowPopulation_[0];
+  const Columns firstColumns = rowColumns_[0];
+  const std::uint8_t* first = before(0, firstRowBefore_);
+  std::int32_t abovePopulation = rowPopulation_[rows - 1];
+  Columns aboveColumns = rowColumns_[rows - 1];
+  const std::uint8_t* above = &codes_[(rows - 1) * cols];
+  std::uint32_t state1 = 0;
+  std::uint32_t state2 = 0;
+  for (std::size_t y = 0; y < rows; ++y) {
+    const bool last = y + 1 == rows;
+    const std::int32_t population = rowPopulation_[y];
+    const Columns columns = rowColumns_[y];
+    const std::int32_t belowPopulation = last ? firstPopulation : rowPopulation_[y + 1];
+    const Columns belowColumns = last ? firstColumns : rowColumns_[y + 1];
+    const std::uint8_t* below = last ? first : &codes_[(y + 1) * cols];
+    const bool near = abovePopulation + population + belowPopulation > 0;
+    const Columns marked = near ? NearColumns(aboveColumns, columns, belowColumns) : kNoColumns;
+    if (near) {
+      MarkRow(above, &codes_[y * cols], below, marked);
+      rowTouched_[y] = 1;  // growth writes its stamps and probabilities
+    }
+    const std::uint8_t* lineBefore = y == 0 ? first : last ? nullptr : before(y, rowBefore_[y % 2]);
+    if (values.aging && !StaysEmptied(rowEmptied_[y], values.death, reset)) {
+      if (rowTouched_[y] == 0 && population == 0) {
+        AgeUntouchedRow(y, values.death, reset);
+      } else {
+        AgeRow(y, values.death, reset);
+      }
+    }
+    if (near) GrowRow(static_cast<std::int32_t>(y), values, marked);
+    if (rowPopulation_[y] != 0) {
+      // Integer sums: any order gives the same counts.
+      const Columns occupied = rowColumns_[y];
+      const std::uint8_t* codes = &codes_[y * cols + At(occupied.first)];
+      const std::size_t width = At(occupied.last - occupied.first) + 1;
+      for (std::size_t x = 0; x < width; ++x) {
+        state1 += codes[x] & 0x01U;
+        state2 += codes[x] >> 4U;
+      }
+    }
+    above = lineBefore;
+    abovePopulation = population;
+    aboveColumns = columns;
+  }
+  StepCounts counts;
+  counts.state1 = static_cast<std::int32_t>(state1);
+  counts.state2 = static_cast<std::int32_t>(state2);
+  counts.total = counts.state1 + counts.state2;
+  return counts;
 }
 
-void GrowthModel::MarkNeighbourhoods() {
-  // Flags are 0 between steps, so a row with no occupied site in or next to
-  // it needs no pass: it stays unflagged. Other rows are written whole. The
-  // edge columns wrap around; the interior of a row is written so that the
+void GrowthModel::MarkRow(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below,
+                          Columns columns) {
+  // A site is marked when at least one of its eight neighbours is occupied.
+  // The edge columns wrap around; the interior is written so that the
   // compiler marks many sites at once.
-  for (std::int32_t y = 0; y < rows_; ++y) {
-    const bool near = NearOccupied(y);
-    rowMarked_[At(y)] = near ? 1 : 0;
-    if (!near) continue;
-    rowTouched_[At(y)] = 1;
-    MarkSite(0, y);
-    if (cols_ == 1) continue;
-    const std::uint8_t* above = &codes_[Index(0, RowAbove(y))];
-    const std::uint8_t* line = &codes_[Index(0, y)];
-    const std::uint8_t* below = &codes_[Index(0, RowBelow(y))];
-    std::uint8_t* __restrict flags = &flags_[Index(0, y)];
-    const std::size_t end = At(cols_) - 1;
-    for (std::size_t x = 1; x < end; ++x) {
-      const unsigned occupied =
-          above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] | below[x - 1] | below[x] | below[x + 1];
-      flags[x] = occupied != 0 ? 1 : 0;
-    }
-    MarkSite(cols_ - 1, y);
+  const std::size_t cols = At(cols_);
+  std::uint8_t* __restrict flags = rowFlags_.data();
+  const auto markWrapped = [&](std::size_t x) {
+    const std::size_t left = x == 0 ? cols - 1 : x - 1;
+    const std::size_t right = x + 1 == cols ? 0 : x + 1;
+    const unsigned occupied =
+        above[left] | above[x] | above[right] | line[left] | line[right] | below[left] | below[x] | below[right];
+    flags[x] = occupied != 0 ? 1 : 0;
+  };
+  const bool wholeRow = columns.first == 0 && At(columns.last) + 1 == cols;
+  if (wholeRow) markWrapped(0);
+  if (cols == 1) return;
+  const std::size_t from = wholeRow ? 1 : At(columns.first);
+  const std::size_t to = wholeRow ? cols - 1 : At(columns.last) + 1;
+  for (std::size_t x = from; x < to; ++x) {
+    const unsigned occupied =
+        above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] | below[x - 1] | below[x] | below[x + 1];
+    flags[x] = occupied != 0 ? 1 : 0;
   }
+  if (wholeRow) markWrapped(cols - 1);
 }
 
 void GrowthModel::SetTimeStep(std::int32_t value) {
@@ -324,45 +407,30 @@ bool GrowthModel::StaysEmptied(const EmptiedRow& row, std::int32_t death, Probab
   return std::int64_t{row.leastAge} + since > death && std::int64_t{row.greatestAge} + since <= INT32_MAX;
 }
 
-void GrowthModel::ApplyAgeing(const StepValues& values, ProbabilityTable::Index reset) {
-  // Age := TimeStep - TimeStamp; older than the death age, the site dies
-  // (empty sites too: one whose time stamp lies far back gets its growth
-  // probability restored, undoing the decay of long waiting).
-  for (std::size_t y = 0; y < At(rows_); ++y) {
-    if (StaysEmptied(rowEmptied_[y], values.death, reset)) continue;
-    if (rowTouched_[y] == 0 && rowPopulation_[y] == 0) {
-      AgeUntouchedRow(y, values.death, reset);
-    } else {
-      AgeRow(y, values.death, reset);
-    }
-  }
-}
-
 void GrowthModel::AgeUntouchedRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset) {
-  // Every site is empty with time stamp 0, so all have one age; only when
-  // they die does the row change.
+  // Every site is empty with time stamp 0, so all have one age, and all
+  // die together; the row keeps both as its common values.
   const std::int32_t age = WrapSub(timeStep_, 0);
   if (age <= death) {
     rowCommonAge_[y] = age;
     return;
   }
-  const std::size_t cols = At(cols_);
-  std::fill_n(&ages_[y * cols], cols, 0);
-  std::fill_n(&probabilities_[y * cols], cols, reset);
-  rowCommonAge_[y].reset();
-  rowTouched_[y] = 1;
+  rowCommonAge_[y] = 0;
+  rowCommonProbability_[y] = reset;
   rowEmptied_[y] = EmptiedRow{stepsRun_, age, age, reset};
 }
 
-void GrowthModel::WriteCommonAge(std::size_t y) {
-  if (!rowCommonAge_[y]) return;
+void GrowthModel::WriteCommonValues(std::size_t y) {
   const std::size_t cols = At(cols_);
-  std::fill_n(&ages_[y * cols], cols, *rowCommonAge_[y]);
+  if (rowCommonAge_[y]) std::fill_n(&ages_[y * cols], cols, *rowCommonAge_[y]);
+  if (rowCommonProbability_[y]) std::fill_n(&probabilities_[y * cols], cols, *rowCommonProbability_[y]);
   rowCommonAge_[y].reset();
+  rowCommonProbability_[y].reset();
 }
 
 void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset) {
   // Over the row without branches, recounting its population as it goes.
+  WriteCommonValues(y);
   const std::int32_t now = timeStep_;
   const std::size_t cols = At(cols_);
   const std::int32_t* __restrict stamps = &timeStamps_[y * cols];
@@ -385,8 +453,8 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
     survivors += 1U - dies;
   }
   rowPopulation_[y] = static_cast<std::int32_t>(occupied);
+  if (occupied == 0) rowColumns_[y] = kNoColumns;
   rowTouched_[y] = 1;
-  rowCommonAge_[y].reset();
   if (survivors != 0) {
     rowEmptied_[y] = EmptiedRow{};
     return;
@@ -401,22 +469,24 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
   rowEmptied_[y] = EmptiedRow{stepsRun_, leastAge, greatestAge, reset};
 }
 
-void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
-  // First the candidates, the marked empty sites, are listed in scan order
-  // (and every flag is back to 0, as between steps); then each is tried.
-  const std::size_t cols = At(cols_);
+void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
+  // First the candidates, the marked empty sites, are listed in scan order;
+  // then each is tried.
   const std::size_t first = Index(0, y);
-  std::uint8_t* __restrict flags = &flags_[first];
+  const std::uint8_t* __restrict flags = rowFlags_.data();
   std::uint8_t* __restrict codes = &codes_[first];
   std::uint32_t* __restrict candidates = rowCandidates_.data();
   std::size_t count = 0;
-  for (std::size_t x = 0; x < cols; ++x) {
+  const std::size_t end = At(columns.last) + 1;
+  for (auto x = At(columns.first); x < end; ++x) {
     candidates[count] = static_cast<std::uint32_t>(x);
     count += flags[x] & (codes[x] == 0 ? 1U : 0U);
-    flags[x] = 0;
   }
 
-  if (count != 0) WriteCommonAge(At(y));
+  if (count != 0) {
+    WriteCommonValues(At(y));
+    rowEmptied_[At(y)].step = -1;
+  }
 
   // Without a branch on the outcome, which the processor cannot predict:
   // both draws are made from the seed at once, and the outcome selects the
@@ -440,8 +510,9 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
     const std::uint32_t second = RandomGenerator::AfterTwo(seed);
     // All ones when the site grows; masks rather than conditions, so that
     // the compiler emits no branch for them.
-    const std::uint32_t grows = 0U - static_cast<std::uint32_t>(draw < probability.threshold);
-    seed = (second & grows) | (draw & ~grows);
+    const bool grew = draw < probability.threshold;
+    seed = grew ? second : draw;  // a conditional move: the seed's chain is the loop's critical path
+    const std::uint32_t grows = 0U - static_cast<std::uint32_t>(grew);
     // Near the centre a new cell takes state 1 with probability pState,
     // from 100 pixels outward state 2: state 2 exactly when being near and
     // drawing above pState agree.
@@ -457,28 +528,12 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values) {
     born -= static_cast<std::int32_t>(grows);
   }
   rowPopulation_[At(y)] += born;
-  random_.SetSeed(seed);
-  if (count != 0) rowEmptied_[At(y)].step = -1;
-}
-
-StepCounts GrowthModel::CountStates() const {
-  // Integer sums: any order gives the same counts.
-  std::uint32_t state1 = 0;
-  std::uint32_t state2 = 0;
-  const std::size_t cols = At(cols_);
-  for (std::size_t y = 0; y < At(rows_); ++y) {
-    if (rowPopulation_[y] == 0) continue;
-    const std::uint8_t* codes = &codes_[y * cols];
-    for (std::size_t x = 0; x < cols; ++x) {
-      state1 += codes[x] & 0x01U;
-      state2 += codes[x] >> 4U;
-    }
+  if (born != 0) {
+    // The cells born lie among the candidates: the run of these takes them in.
+    Include(rowColumns_[At(y)], static_cast<std::int32_t>(candidates[0]));
+    Include(rowColumns_[At(y)], static_cast<std::int32_t>(candidates[count - 1]));
   }
-  StepCounts counts;
-  counts.state1 = static_cast<std::int32_t>(state1);
-  counts.state2 = static_cast<std::int32_t>(state2);
-  counts.total = counts.state1 + counts.state2;
-  return counts;
+  random_.SetSeed(seed);
 }
 
 template <bool kKeepCounts>
@@ -527,7 +582,12 @@ void GrowthModel::SegregateRows() {
         rowCounted_[row] = 0;
       }
     } else if (rowPopulation_[row] != 0) {
-      SegregateRow<false>(y);
+      const Columns columns = rowColumns_[row];
+      if (columns.first >= 1 && columns.last <= cols_ - 2) {
+        SegregateColumns(y, columns);
+      } else {
+        SegregateRow<false>(y);
+      }
     }
   }
 }
@@ -574,6 +634,30 @@ void GrowthModel::SegregateRow(std::int32_t y) {
   next[last] = Majority(line[last], sumLast);
   if (kKeepCounts) neighbourCounts_[first + last] = sumLast;
   std::memcpy(line, next, last + 1);
+}
+
+void GrowthModel::SegregateColumns(std::int32_t y, Columns columns) {
+  // As SegregateRow, on the columns that hold the row's occupied sites: the
+  // sites next to them are empty and stay so, and none of them wraps round.
+  const auto from = At(columns.first);
+  const auto to = At(columns.last);
+  const std::uint8_t* __restrict above = &codes_[Index(0, RowAbove(y))];
+  const std::uint8_t* __restrict below = &codes_[Index(0, RowBelow(y))];
+  std::uint8_t* __restrict line = &codes_[Index(0, y)];
+  std::uint8_t* __restrict sums = rowSums_.data();
+  std::uint8_t* __restrict next = rowDecided_.data();
+  for (std::size_t x = from; x <= to; ++x) {
+    const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
+                                               below[x + 1] + line[x - 1] + line[x + 1]);
+    sums[x] = sum;
+    next[x] = Majority(line[x], sum);
+  }
+  for (std::size_t changed = ChangedFrom(next, line, from, to); changed < to;
+       changed = ChangedFrom(next, line, changed + 1, to)) {
+    const std::size_t x = changed + 1;
+    next[x] = Majority(line[x], static_cast<std::uint8_t>(sums[x] - line[changed] + next[changed]));
+  }
+  std::memcpy(line + from, next + from, to - from + 1);
 }
 
 void GrowthModel::ShowStatistics(const StepCounts& counts) {

@@ -6,6 +6,8 @@
 // takes every re-seed of its generator from a SeedSource.
 #pragma once
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -92,7 +94,6 @@ class alignas(64) GrowthModel {
   // Places a state by hand (tests and tools); nothing else of the site
   // changes, as with TCell::SetState.
   void SetCellState(std::int32_t x, std::int32_t y, std::int32_t state);
-  std::int32_t NeighbourFlags(std::int32_t x, std::int32_t y) const { return flags_[Index(x, y)]; }
   const RasterCanvas& Raster() const { return canvas_; }
   // The grey levels the sites of row y show in the picture (as painting
   // would paint them), one a site: for a picture made without the raster.
@@ -122,6 +123,17 @@ class alignas(64) GrowthModel {
     std::int32_t greatestAge = 0;
     ProbabilityTable::Index reset = 0;
   };
+
+  // A run of columns, first to last; empty when first > last.
+  struct Columns {
+    std::int32_t first;
+    std::int32_t last;
+    bool Empty() const { return first > last; }
+  };
+  static constexpr Columns kNoColumns{INT32_MAX, -1};
+  // The columns in or next to these rows' occupied ones, to be done without
+  // wrapping round the row's ends; the whole row when they reach an end.
+  Columns NearColumns(Columns a, Columns b, Columns c) const;
 
   std::size_t Index(std::int32_t x, std::int32_t y) const {
     return static_cast<std::size_t>(y) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(x);
@@ -157,9 +169,9 @@ class alignas(64) GrowthModel {
   // table when a changed pInit finds it full.
   ProbabilityTable::Index IndexOfInitial(Extended pInit);
   void Occupy(std::size_t i, std::uint8_t code);
-  void MarkNeighbourhoods();
-  void MarkSite(std::int32_t x, std::int32_t y);
-  void ApplyAgeing(const StepValues& values, ProbabilityTable::Index reset);
+  StepCounts MarkAgeAndGrow(const StepValues& values, ProbabilityTable::Index reset);
+  // Marks into rowFlags_ the sites of a row with these rows above and below.
+  void MarkRow(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below, Columns columns);
   bool StaysEmptied(const EmptiedRow& row, std::int32_t death, ProbabilityTable::Index reset) const;
   // Ages a row untouched since the set-up without a pass over its sites.
   void AgeUntouchedRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset);
@@ -168,17 +180,24 @@ class alignas(64) GrowthModel {
     const std::optional<std::int32_t>& common = rowCommonAge_[i / At(cols_)];
     return common ? *common : ages_[i];
   }
-  // Writes a row's common age into ages_, before anything else writes there.
-  void WriteCommonAge(std::size_t y);
+  ProbabilityTable::Index ProbabilityIndexOf(std::size_t i) const {
+    const std::optional<ProbabilityTable::Index>& common = rowCommonProbability_[i / At(cols_)];
+    return common ? *common : probabilities_[i];
+  }
+  // Writes a row's common age and probability into the arrays, before
+  // anything else reads or writes them there.
+  void WriteCommonValues(std::size_t y);
   void ForgetEmptiedRows();
-  void GrowRow(std::int32_t y, const StepValues& values);
-  StepCounts CountStates() const;
+  void GrowRow(std::int32_t y, const StepValues& values, Columns columns);
   // The codes of the eight neighbours of (x, y), summed as they stand now.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
   template <bool kKeepCounts>
   void SegregateRows();
   template <bool kKeepCounts>
   void SegregateRow(std::int32_t y);
+  // The same for a row whose occupied sites all lie in these columns, away
+  // from the row's ends, while its neighbour counts are not kept.
+  void SegregateColumns(std::int32_t y, Columns columns);
   template <bool kKeepCounts>
   void SegregateSite(std::size_t i, int sum);
   // The first x in [from, end) where the two rows differ, or end.
@@ -219,7 +238,6 @@ class alignas(64) GrowthModel {
   // zeroed pages (empty sites with the set-up's probability, index 0, and no
   // time stamp), so a set-up only rewrites the rows a run has touched.
   ZeroedArray<std::uint8_t> codes_;          // the state, as a code
-  ZeroedArray<std::uint8_t> flags_;          // an occupied neighbour, during a step
   ZeroedArray<std::uint8_t> probabilities_;  // the growth probability, as an index into table_
   ZeroedArray<std::int32_t> timeStamps_;
   ZeroedArray<std::int32_t> ages_;
@@ -230,27 +248,34 @@ class alignas(64) GrowthModel {
   std::optional<ProbabilityTable::Index> initialIndex_;
   Extended initialValue_;
 
-  // Per row: occupied sites; whether marking flagged it this step; whether
-  // a step or ageing wrote its probabilities or stamps since the set-up;
-  // whether its kept neighbour counts may be other than 0. Rows far from the
-  // colony are skipped by every pass but ageing.
+  // Per row: occupied sites and the columns they lie in; whether a step wrote its probabilities or
+  // stamps since the set-up; whether its kept neighbour counts may be other
+  // than 0. Rows far from the colony are skipped by every pass but ageing,
+  // which skips the rows it keeps emptying.
   std::vector<std::int32_t> rowPopulation_;
-  std::vector<std::uint8_t> rowMarked_;
+  std::vector<Columns> rowColumns_;  // around the occupied sites (perhaps wider)
   std::vector<std::uint8_t> rowTouched_;
   std::vector<std::uint8_t> rowCounted_;
   std::vector<EmptiedRow> rowEmptied_;  // see EmptiedRow
-  // Per row that no step has touched since the set-up (every site empty,
-  // stamped 0 and holding the set-up's probability), the age ageing gave all
-  // its sites, which is then not written to ages_; none when ages_ holds
-  // them.
+  // Per row that no step has touched since the set-up (every site empty and
+  // stamped 0), the age ageing gave all its sites and the probability it
+  // restored in all of them, which are then not written to ages_ and
+  // probabilities_; none when the arrays hold them.
   std::vector<std::optional<std::int32_t>> rowCommonAge_;
+  std::vector<std::optional<ProbabilityTable::Index>> rowCommonProbability_;
   std::int64_t stepsRun_ = 0;
   // The segregation pass's row: the sums, and the new codes first decided
   // as if no left neighbour changed.
   std::vector<std::uint8_t> rowSums_;
   std::vector<std::uint8_t> rowDecided_;
-  // The growth pass's row: the columns of its candidates.
+  // The row at hand in a step: its flags (an occupied neighbour) and the
+  // columns of its candidates for growth; the codes of the first row and the
+  // row above as they stood before the step; a row of empty codes.
+  std::vector<std::uint8_t> rowFlags_;
   std::vector<std::uint32_t> rowCandidates_;
+  std::vector<std::uint8_t> firstRowBefore_;
+  std::array<std::vector<std::uint8_t>, 2> rowBefore_;
+  std::vector<std::uint8_t> rowOfZeros_;
   RasterCanvas canvas_;
 };
 
