@@ -1,11 +1,14 @@
 // The step's cost in WebAssembly, in a module of its own (the page's module
 // carries no benchmark): the cost of a step per site on a full lattice
-// whose cells all age, as the native model benchmark measures it, in
-// nanoseconds. bench/web_bench.mjs runs it under node.
+// whose cells all age, as the native model benchmark measures it, and of a
+// whole run as the batch runner makes it, in nanoseconds.
+// bench/web_bench.mjs and bench/web_model_bench.mjs run it under node.
 #include <emscripten/bind.h>
 
 #include <chrono>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "core/model/growth_model.h"
 #include "core/model/model_inputs.h"
@@ -31,9 +34,31 @@ double StepNanosecondsPerSite(int side, int steps) {
   return elapsed.count() / (static_cast<double>(steps) * side * side);
 }
 
+// A whole run as the batch runner makes it (no painting, no neighbour
+// counts kept), set-up included: nanoseconds per site and step.
+double RunNanosecondsPerSiteStep(int side, int steps, std::string probab, bool aging, std::string death) {
+  FixedInputs inputs;
+  inputs.probab = std::move(probab);
+  inputs.aging = aging;
+  inputs.death = std::move(death);
+  struct : StepReport {
+    void StepCompleted(std::int32_t, const StepCounts&) override {}
+  } report;
+  SplitMixSeedSource seeds(1);
+  const auto start = std::chrono::steady_clock::now();
+  GrowthModel model({side, side}, inputs, report, seeds);
+  model.SetPainting(false);
+  model.SetKeepingNeighbourCounts(false);
+  model.CreateCells();
+  for (int i = 0; i < steps; ++i) model.RunTimeStep();
+  const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - start;
+  return elapsed.count() / (static_cast<double>(steps) * side * side);
+}
+
 }  // namespace
 }  // namespace vellamir
 
 EMSCRIPTEN_BINDINGS(vellamir_bench) {
   emscripten::function("stepNanosecondsPerSite", &vellamir::StepNanosecondsPerSite);
+  emscripten::function("runNanosecondsPerSiteStep", &vellamir::RunNanosecondsPerSiteStep);
 }

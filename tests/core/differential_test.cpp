@@ -178,6 +178,29 @@ TEST(DifferentialFieldChanges, EveryStepANewGrowthProbability) {
   }
 }
 
+// The death age lowered and raised from step to step, so that rows ageing
+// emptied come back to life and die again, untouched rows among them.
+TEST(DifferentialFieldChanges, TheDeathAgeGoingUpAndDown) {
+  const std::vector<std::string> deaths = {"-49", "1", "1", "0", "4", "-1", "2", "2", "7", "3"};
+  FixedInputs inputs;
+  inputs.aging = true;
+  inputs.probab = "294";
+  testing::RecordingReport report;
+  SplitMixSeedSource seeds(5);
+  SplitMixSeedSource referenceSeeds(5);
+  GrowthModel model({6, 10}, inputs, report, seeds);
+  ReferenceModel reference({6, 10}, inputs, referenceSeeds);
+  model.CreateCells();
+  reference.Setup();
+  for (int step = 0; step < 60; ++step) {
+    inputs.death = deaths[static_cast<std::size_t>(step) % deaths.size()];
+    inputs.probab = step % 20 < 10 ? "294" : "40";
+    model.RunTimeStep();
+    ASSERT_EQ(report.counts_.back(), reference.Step()) << "step " << step;
+    ASSERT_EQ(FirstDifference(model, reference, true), "") << "step " << step;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lattices, Differential,
                          ::testing::Values(Script{1, {1, 1}, 300}, Script{2, {2, 3}, 300}, Script{3, {3, 3}, 300},
                                            Script{4, {9, 1}, 300}, Script{5, {7, 5}, 400}, Script{6, {17, 16}, 400},

@@ -217,9 +217,22 @@ describe('the keyboard alone', () => {
     await nextFrames(page);
     const paused = Number(await text(page, '#lbl_Steps'));
     await page.focus('#single-step');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'single-step');
     await page.keyboard.press('Enter');
-    await page.waitForFunction((step) => document.getElementById('lbl_Steps').textContent === String(step + 1), {},
-      paused);
+    // Polled on a timer, not on frames: the label is what is checked, not
+    // when the page draws. Should it not come, say what the page shows.
+    await page.waitForFunction((step) => document.getElementById('lbl_Steps').textContent === String(step + 1),
+      { polling: 100 }, paused).catch(async (error) => {
+      const shown = await page.evaluate(() => ({
+        label: document.getElementById('lbl_Steps').textContent,
+        run: document.documentElement.dataset.run,
+        focus: document.activeElement.id,
+        singleStepDisabled: document.getElementById('single-step').disabled,
+        visibility: document.visibilityState,
+        report: document.getElementById('report').open,
+      }));
+      throw new Error(`${error.message}; paused at ${paused}, the page shows ${JSON.stringify(shown)}`);
+    });
   });
 
   it('has a name for every control', async () => {

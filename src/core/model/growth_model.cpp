@@ -413,6 +413,7 @@ void GrowthModel::AgeUntouchedRow(std::size_t y, std::int32_t death, Probability
   const std::int32_t age = WrapSub(timeStep_, 0);
   if (age <= death) {
     rowCommonAge_[y] = age;
+    rowEmptied_[y] = EmptiedRow{};  // its sites live
     return;
   }
   rowCommonAge_[y] = 0;
