@@ -304,9 +304,10 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
   // no random number, and growth reads the flags marked before any change:
   // so this gives what the passes one after the other give, if marking sees
   // the codes as they stood before the step. Rows below the one at hand are
-  // unchanged yet; the row above is read from a copy taken before it
-  // changed, and the last row reads the first row's copy, taken first. Rows
-  // with no occupied site in or next to them have no flag to mark.
+  // unchanged yet; the row itself and the row above are read from copies
+  // taken before they changed, and the last row reads the first row's copy,
+  // taken first. Rows with no occupied site in or next to them have no
+  // flag to mark.
   const std::size_t cols = At(cols_);
   const std::size_t rows = At(rows_);
   const auto before = [&](std::size_t y, std::vector<std::uint8_t>& copy) -> const std::uint8_t* {
@@ -330,12 +331,8 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
     const Columns belowColumns = last ? firstColumns : rowColumns_[y + 1];
     const std::uint8_t* below = last ? first : &codes_[(y + 1) * cols];
     const bool near = abovePopulation + population + belowPopulation > 0;
-    const Columns marked = near ? NearColumns(aboveColumns, columns, belowColumns) : kNoColumns;
-    if (near) {
-      MarkRow(above, &codes_[y * cols], below, marked);
-      rowTouched_[y] = 1;  // growth writes its stamps and probabilities
-    }
-    const std::uint8_t* lineBefore = y == 0 ? first : last ? nullptr : before(y, rowBefore_[y % 2]);
+    if (near) rowTouched_[y] = 1;  // growth writes its stamps and probabilities
+    const std::uint8_t* lineBefore = y == 0 ? first : before(y, rowBefore_[y % 2]);
     if (values.aging && !StaysEmptied(rowEmptied_[y], values.death, reset)) {
       if (rowTouched_[y] == 0 && population == 0) {
         AgeUntouchedRow(y, values.death, reset);
@@ -343,7 +340,11 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
         AgeRow(y, values.death, reset);
       }
     }
-    if (near) GrowRow(static_cast<std::int32_t>(y), values, marked);
+    if (near) {
+      const Columns marked = NearColumns(aboveColumns, columns, belowColumns);
+      MarkCandidates(above, lineBefore, below, &codes_[y * cols], marked);
+      GrowRow(static_cast<std::int32_t>(y), values, marked);
+    }
     if (rowPopulation_[y] != 0) {
       // Integer sums: any order gives the same counts.
       const Columns occupied = rowColumns_[y];
@@ -365,19 +366,20 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
   return counts;
 }
 
-void GrowthModel::MarkRow(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below,
-                          Columns columns) {
-  // A site is marked when at least one of its eight neighbours is occupied.
-  // The edge columns wrap around; the interior is written so that the
-  // compiler marks many sites at once.
+void GrowthModel::MarkCandidates(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below,
+                                 const std::uint8_t* now, Columns columns) {
+  // A site is marked when at least one of its eight neighbours is occupied
+  // (before the step); a marked site that is empty now, after ageing, is a
+  // candidate for growth. The edge columns wrap around; the interior is
+  // written so that the compiler does many sites at once.
   const std::size_t cols = At(cols_);
-  std::uint8_t* __restrict flags = rowFlags_.data();
+  std::uint8_t* __restrict candidates = rowFlags_.data();
   const auto markWrapped = [&](std::size_t x) {
     const std::size_t left = x == 0 ? cols - 1 : x - 1;
     const std::size_t right = x + 1 == cols ? 0 : x + 1;
     const unsigned occupied =
         above[left] | above[x] | above[right] | line[left] | line[right] | below[left] | below[x] | below[right];
-    flags[x] = occupied != 0 ? 1 : 0;
+    candidates[x] = occupied != 0 && now[x] == 0 ? 1 : 0;
   };
   const bool wholeRow = columns.first == 0 && At(columns.last) + 1 == cols;
   if (wholeRow) markWrapped(0);
@@ -385,9 +387,9 @@ void GrowthModel::MarkRow(const std::uint8_t* above, const std::uint8_t* line, c
   const std::size_t from = wholeRow ? 1 : At(columns.first);
   const std::size_t to = wholeRow ? cols - 1 : At(columns.last) + 1;
   for (std::size_t x = from; x < to; ++x) {
-    const unsigned occupied =
-        above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] | below[x - 1] | below[x] | below[x + 1];
-    flags[x] = occupied != 0 ? 1 : 0;
+    const auto occupied = static_cast<std::uint8_t>(above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] |
+                                                    below[x - 1] | below[x] | below[x + 1]);
+    candidates[x] = static_cast<std::uint8_t>((occupied != 0 ? 1U : 0U) & (now[x] == 0 ? 1U : 0U));
   }
   if (wholeRow) markWrapped(cols - 1);
 }
@@ -471,17 +473,16 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
 }
 
 void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
-  // First the candidates, the marked empty sites, are listed in scan order;
-  // then each is tried.
+  // First the candidates are listed in scan order; then each is tried.
   const std::size_t first = Index(0, y);
-  const std::uint8_t* __restrict flags = rowFlags_.data();
+  const std::uint8_t* __restrict marked = rowFlags_.data();
   std::uint8_t* __restrict codes = &codes_[first];
   std::uint32_t* __restrict candidates = rowCandidates_.data();
   std::size_t count = 0;
   const std::size_t end = At(columns.last) + 1;
   for (auto x = At(columns.first); x < end; ++x) {
     candidates[count] = static_cast<std::uint32_t>(x);
-    count += flags[x] & (codes[x] == 0 ? 1U : 0U);
+    count += marked[x];
   }
 
   if (count != 0) {

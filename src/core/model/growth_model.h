@@ -170,8 +170,11 @@ class alignas(64) GrowthModel {
   ProbabilityTable::Index IndexOfInitial(Extended pInit);
   void Occupy(std::size_t i, std::uint8_t code);
   StepCounts MarkAgeAndGrow(const StepValues& values, ProbabilityTable::Index reset);
-  // Marks into rowFlags_ the sites of a row with these rows above and below.
-  void MarkRow(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below, Columns columns);
+  // Marks in rowFlags_ a row's candidates for growth in these columns: the
+  // sites that had an occupied neighbour in these rows as they stood before
+  // the step and are empty `now`.
+  void MarkCandidates(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below,
+                      const std::uint8_t* now, Columns columns);
   bool StaysEmptied(const EmptiedRow& row, std::int32_t death, ProbabilityTable::Index reset) const;
   // Ages a row untouched since the set-up without a pass over its sites.
   void AgeUntouchedRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset);
@@ -268,8 +271,8 @@ class alignas(64) GrowthModel {
   // as if no left neighbour changed.
   std::vector<std::uint8_t> rowSums_;
   std::vector<std::uint8_t> rowDecided_;
-  // The row at hand in a step: its flags (an occupied neighbour) and the
-  // columns of its candidates for growth; the codes of the first row and the
+  // The row at hand in a step: which sites are candidates for growth and
+  // their columns; the codes of the first row and the
   // row above as they stood before the step; a row of empty codes.
   std::vector<std::uint8_t> rowFlags_;
   std::vector<std::uint32_t> rowCandidates_;
