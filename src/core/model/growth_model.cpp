@@ -144,7 +144,7 @@ void GrowthModel::CreateCells() {
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
   rowCandidates_.assign(At(cols_), 0);
-  rowFlags_.assign(At(cols_), 0);
+  rowMarks_.assign(At(cols_), 0);
   rowOfZeros_.assign(At(cols_), 0);
   firstRowBefore_.assign(At(cols_), 0);
   for (std::vector<std::uint8_t>& copy : rowBefore_) copy.assign(At(cols_), 0);
@@ -183,8 +183,9 @@ void GrowthModel::SetupLattice() {
   Reseed();
   // Every site empty, with the extended p / 100 (the table's first entry,
   // index 0) and no time stamp; Age and the neighbour counts stay as they
-  // were. Flags are 0 between steps already. Only rows that a run touched
-  // hold anything else. Painted black.
+  // were. Only rows that a run touched hold anything else, and rows
+  // ageing left with common values drop the restored probability. Painted
+  // black.
   table_.Clear();
   table_.Add(Percent(percent));
   initialIndex_.reset();
@@ -301,13 +302,13 @@ int GrowthModel::NeighbourCodeSum(std::int32_t x, std::int32_t y) const {
 StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTable::Index reset) {
   // Marking, ageing, growth and counting in one pass over the rows, each row
   // done while it is at hand. Ageing touches only the site at hand and draws
-  // no random number, and growth reads the flags marked before any change:
-  // so this gives what the passes one after the other give, if marking sees
-  // the codes as they stood before the step. Rows below the one at hand are
+  // no random number, and a site's mark depends on its neighbours' codes
+  // before the step: so this gives what the passes one after the other
+  // give, if marking sees the codes as they stood before the step. Rows below the one at hand are
   // unchanged yet; the row itself and the row above are read from copies
   // taken before they changed, and the last row reads the first row's copy,
-  // taken first. Rows with no occupied site in or next to them have no
-  // flag to mark.
+  // taken first. Rows with no occupied site in or next to them have
+  // nothing to mark.
   const std::size_t cols = At(cols_);
   const std::size_t rows = At(rows_);
   const auto before = [&](std::size_t y, std::vector<std::uint8_t>& copy) -> const std::uint8_t* {
@@ -373,7 +374,7 @@ void GrowthModel::MarkCandidates(const std::uint8_t* above, const std::uint8_t* 
   // candidate for growth. The edge columns wrap around; the interior is
   // written so that the compiler does many sites at once.
   const std::size_t cols = At(cols_);
-  std::uint8_t* __restrict candidates = rowFlags_.data();
+  std::uint8_t* __restrict candidates = rowMarks_.data();
   const auto markWrapped = [&](std::size_t x) {
     const std::size_t left = x == 0 ? cols - 1 : x - 1;
     const std::size_t right = x + 1 == cols ? 0 : x + 1;
@@ -475,7 +476,7 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
 void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
   // First the candidates are listed in scan order; then each is tried.
   const std::size_t first = Index(0, y);
-  const std::uint8_t* __restrict marked = rowFlags_.data();
+  const std::uint8_t* __restrict marked = rowMarks_.data();
   std::uint8_t* __restrict codes = &codes_[first];
   std::uint32_t* __restrict candidates = rowCandidates_.data();
   std::size_t count = 0;

@@ -170,7 +170,7 @@ class alignas(64) GrowthModel {
   ProbabilityTable::Index IndexOfInitial(Extended pInit);
   void Occupy(std::size_t i, std::uint8_t code);
   StepCounts MarkAgeAndGrow(const StepValues& values, ProbabilityTable::Index reset);
-  // Marks in rowFlags_ a row's candidates for growth in these columns: the
+  // Marks in rowMarks_ a row's candidates for growth in these columns: the
   // sites that had an occupied neighbour in these rows as they stood before
   // the step and are empty `now`.
   void MarkCandidates(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below,
@@ -274,7 +274,7 @@ class alignas(64) GrowthModel {
   // The row at hand in a step: which sites are candidates for growth and
   // their columns; the codes of the first row and the
   // row above as they stood before the step; a row of empty codes.
-  std::vector<std::uint8_t> rowFlags_;
+  std::vector<std::uint8_t> rowMarks_;
   std::vector<std::uint32_t> rowCandidates_;
   std::vector<std::uint8_t> firstRowBefore_;
   std::array<std::vector<std::uint8_t>, 2> rowBefore_;
