@@ -60,10 +60,6 @@ void CheckInvariants(const vellamir::GrowthModel& model, const vellamir::StepCou
   if (reported.total < 0 || reported.total > sites || reported.state1 < 0 || reported.state2 < 0) std::abort();
 }
 
-bool SameBits(vellamir::Extended a, vellamir::Extended b) {
-  return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
-}
-
 void CheckAgainstReference(const vellamir::GrowthModel& model, const vellamir::testing::ReferenceModel& reference) {
   if (model.TimeStep() != reference.TimeStep() || !(model.PreviousCounts() == reference.PreviousCounts())) {
     std::abort();

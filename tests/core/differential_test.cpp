@@ -29,8 +29,7 @@ std::string FirstDifference(const GrowthModel& model, const ReferenceModel& refe
     for (std::int32_t x = 0; x < model.ColCount() && out.str().empty(); ++x) {
       const TCell cell = model.Cells(x, y);
       const ReferenceModel::Site& site = reference.At(x, y);
-      const bool sameProbability = cell.Probability.SignExponent() == site.probability.SignExponent() &&
-                                   cell.Probability.Significand() == site.probability.Significand();
+      const bool sameProbability = SameBits(cell.Probability, site.probability);
       if (cell.State() != site.state || !sameProbability || cell.TimeStamp != site.timeStamp || cell.Age != site.age ||
           (countsKept && (cell.CountState1 != site.countState1 || cell.CountState2 != site.countState2))) {
         out << "site (" << x << ", " << y << "): state " << cell.State() << " vs " << site.state << ", stamp "

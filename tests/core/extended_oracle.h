@@ -40,10 +40,6 @@ inline Extended FromNative(long double native) {
   return Extended::FromBits(signExponent, significand);
 }
 
-inline bool SameBits(Extended a, Extended b) {
-  return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
-}
-
 inline bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Runs every operation of Extended on a and b and on the native type, and

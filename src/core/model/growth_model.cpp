@@ -242,9 +242,7 @@ GrowthModel::StepValues GrowthModel::ReadStepValues() const {
 }
 
 ProbabilityTable::Index GrowthModel::IndexOfInitial(Extended pInit) {
-  const bool same =
-      pInit.SignExponent() == initialValue_.SignExponent() && pInit.Significand() == initialValue_.Significand();
-  if (initialIndex_ && same) return *initialIndex_;
+  if (initialIndex_ && SameBits(pInit, initialValue_)) return *initialIndex_;
   initialValue_ = pInit;
   initialIndex_ = table_.Add(pInit);
   if (!initialIndex_) {

@@ -4,10 +4,6 @@ namespace vellamir {
 
 namespace {
 
-bool SameBits(Extended a, Extended b) {
-  return a.SignExponent() == b.SignExponent() && a.Significand() == b.Significand();
-}
-
 // The number of draws k in [0, 2^32) with k * 2^-32 < value, by bisection
 // with the extended comparison itself, which is monotone in k.
 std::uint64_t DrawsBelow(Extended value) {

@@ -50,6 +50,11 @@ class alignas(16) Extended {
     return value;
   }
   constexpr std::uint16_t SignExponent() const { return signExponent_; }
+  // The same encoding, bit for bit (unlike ==, which has +0 == -0 and NaN
+  // unequal to itself).
+  friend constexpr bool SameBits(Extended a, Extended b) {
+    return a.signExponent_ == b.signExponent_ && a.significand_ == b.significand_;
+  }
   constexpr std::uint64_t Significand() const { return significand_; }
 
   // Exact conversions: every 64-bit integer and every double fits.
