@@ -234,6 +234,7 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
     descriptor_ = OpenDirectly(target_);
   } else {
     const std::string resolved = status.exists ? Resolved(target_) : target_;
+    const StopSignalsHeld held;  // no stop between creating the file and naming it to the handler
     descriptor_ =
         CreateTemporary(temporary_, FolderPrefixOf(resolved) + kTemporaryStem, status.exists ? status.mode : 0);
     target_ = resolved;

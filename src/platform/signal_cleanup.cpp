@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -93,5 +95,30 @@ std::size_t RegisterTemporary(const std::string& path) {
 void UnregisterTemporary(std::size_t slot) {
   if (slot < kSlots) Slots()[slot].state.store(kFree);
 }
+
+#if defined(_WIN32)
+StopSignalsHeld::StopSignalsHeld() : saved_{} {}
+StopSignalsHeld::~StopSignalsHeld() = default;
+#else
+StopSignalsHeld::StopSignalsHeld() : saved_{} {
+  static_assert(sizeof(sigset_t) <= sizeof saved_);
+  sigset_t stopping;
+  sigemptyset(&stopping);
+  sigaddset(&stopping, SIGHUP);
+  sigaddset(&stopping, SIGINT);
+  sigaddset(&stopping, SIGTERM);
+  sigset_t saved;
+  ::pthread_sigmask(SIG_BLOCK, &stopping, &saved);
+  std::memcpy(saved_, &saved, sizeof saved);
+}
+
+StopSignalsHeld::~StopSignalsHeld() {
+  const int error = errno;  // what the guarded calls left for their caller
+  sigset_t saved;
+  std::memcpy(&saved, saved_, sizeof saved);
+  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  errno = error;
+}
+#endif
 
 }  // namespace vellamir::platform

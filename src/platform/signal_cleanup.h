@@ -24,4 +24,19 @@ std::size_t RegisterTemporary(const std::string& path);
 // The temporary of `slot` is gone or renamed: the handler leaves it alone.
 void UnregisterTemporary(std::size_t slot);
 
+// Holds back the stopping signals in this thread while it lives, so that a
+// temporary is created and registered as one step: a signal that arrives in
+// between is handled once the guard ends, when the handler knows the file.
+// (A no-op on Windows, which has no signal masks.)
+class StopSignalsHeld {
+ public:
+  StopSignalsHeld();
+  ~StopSignalsHeld();
+  StopSignalsHeld(const StopSignalsHeld&) = delete;
+  StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+ private:
+  alignas(8) unsigned char saved_[256];  // the thread's earlier mask (a sigset_t)
+};
+
 }  // namespace vellamir::platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "batch/batch_run.h"
 #include "cli_runner.h"
+#include "platform/signal_cleanup.h"
 #include "platform/system.h"
 
 // A decoder of its own, to read the snapshot back.
@@ -172,6 +174,29 @@ TEST(Platform, WindowsErrorsInTheSystemsWords) {
     EXPECT_EQ(text.find("Windows error"), std::string::npos) << code << ": " << text;
     EXPECT_NE(text.back(), '\n') << code;
   }
+}
+#endif
+
+#if !defined(_WIN32)
+// A stop that arrives between creating a temporary and naming it to the
+// handler waits until it is named, and then takes the file with it.
+TEST(BatchDeathTest, AStopWhileATemporaryIsBeingMadeWaitsAndRemovesIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "vellamir_held_stop_test.tmp";
+  std::filesystem::remove(path);
+  EXPECT_EXIT(
+      {
+        platform::RemoveTemporariesOnSignals();
+        {
+          const platform::StopSignalsHeld held;
+          std::ofstream(path) << "partial";
+          std::raise(SIGTERM);  // held back
+          platform::RegisterTemporary(path.string());
+        }
+        std::_Exit(0);  // not reached: the stop is handled as the guard ends
+      },
+      ::testing::ExitedWithCode(128 + SIGTERM), "");
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 #endif
 
