@@ -344,15 +344,31 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
       MarkCandidates(above, lineBefore, below, &codes_[y * cols], marked);
       GrowRow(static_cast<std::int32_t>(y), values, marked);
     }
-    if (rowPopulation_[y] != 0) {
+    // The row's population is counted here, after ageing and growth, in
+    // the run of columns that holds its occupied sites (none when empty).
+    if (const Columns occupied = rowColumns_[y]; !occupied.Empty()) {
       // Integer sums: any order gives the same counts.
-      const Columns occupied = rowColumns_[y];
       const std::uint8_t* codes = &codes_[y * cols + At(occupied.first)];
       const std::size_t width = At(occupied.last - occupied.first) + 1;
-      for (std::size_t x = 0; x < width; ++x) {
-        state1 += codes[x] & 0x01U;
-        state2 += codes[x] >> 4U;
+      std::uint32_t rowState1 = 0;
+      std::uint32_t rowState2 = 0;
+      // In chunks of at most 255 sites, whose counts fit a byte, so that
+      // the vector lanes stay bytes until a chunk is summed up.
+      for (std::size_t chunk = 0; chunk < width; chunk += 255) {
+        const std::size_t chunkWidth = std::min<std::size_t>(255, width - chunk);
+        std::uint8_t chunkState1 = 0;
+        std::uint8_t chunkState2 = 0;
+        for (std::size_t x = chunk; x < chunk + chunkWidth; ++x) {
+          chunkState1 = static_cast<std::uint8_t>(chunkState1 + (codes[x] & 0x01U));
+          chunkState2 = static_cast<std::uint8_t>(chunkState2 + (codes[x] >> 4U));
+        }
+        rowState1 += chunkState1;
+        rowState2 += chunkState2;
       }
+      state1 += rowState1;
+      state2 += rowState2;
+      rowPopulation_[y] = static_cast<std::int32_t>(rowState1 + rowState2);
+      if (rowPopulation_[y] == 0) rowColumns_[y] = kNoColumns;
     }
     above = lineBefore;
     abovePopulation = population;
@@ -431,7 +447,7 @@ void GrowthModel::WriteCommonValues(std::size_t y) {
 }
 
 void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::Index reset) {
-  // Over the row without branches, recounting its population as it goes.
+  // Over the row without branches.
   WriteCommonValues(y);
   const std::int32_t now = timeStep_;
   const std::size_t cols = At(cols_);
@@ -439,23 +455,19 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
   std::int32_t* __restrict ages = &ages_[y * cols];
   std::uint8_t* __restrict codes = &codes_[y * cols];
   std::uint8_t* __restrict probabilities = &probabilities_[y * cols];
-  std::uint32_t occupied = 0;
+  // Whether any site lives on: an OR of the lanes' masks. The population
+  // is counted after growth, with the row's states.
   std::uint32_t survivors = 0;
   for (std::size_t x = 0; x < cols; ++x) {
     const std::int32_t age = WrapSub(now, stamps[x]);
     // All ones where the site dies: selects the compiler can run on many
     // sites at once.
-    const auto dies = static_cast<std::uint32_t>(age > death);
-    const std::uint32_t mask = 0U - dies;
+    const std::uint32_t mask = 0U - static_cast<std::uint32_t>(age > death);
     ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
-    const auto code = static_cast<std::uint8_t>(codes[x] & ~mask);
-    codes[x] = code;
+    codes[x] = static_cast<std::uint8_t>(codes[x] & ~mask);
     probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
-    occupied += code != 0 ? 1U : 0U;
-    survivors += 1U - dies;
+    survivors |= ~mask;
   }
-  rowPopulation_[y] = static_cast<std::int32_t>(occupied);
-  if (occupied == 0) rowColumns_[y] = kNoColumns;
   rowTouched_[y] = 1;
   if (survivors != 0) {
     rowEmptied_[y] = EmptiedRow{};
@@ -472,69 +484,86 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
 }
 
 void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
-  // First the candidates are listed in scan order; then each is tried.
-  const std::size_t first = Index(0, y);
+  // First the candidates are listed in scan order, in three runs of
+  // columns: before the run of sites near the centre, in it and after it,
+  // so that each run of attempts knows its nearness as a constant. Then
+  // each is tried.
   const std::uint8_t* __restrict marked = rowMarks_.data();
-  std::uint8_t* __restrict codes = &codes_[first];
   std::uint32_t* __restrict candidates = rowCandidates_.data();
   std::size_t count = 0;
+  const auto list = [&](std::size_t from, std::size_t to) {
+    for (std::size_t x = from; x < to; ++x) {
+      candidates[count] = static_cast<std::uint32_t>(x);
+      count += marked[x];
+    }
+    return candidates + count;
+  };
+  const auto begin = At(columns.first);
   const std::size_t end = At(columns.last) + 1;
-  for (auto x = At(columns.first); x < end; ++x) {
-    candidates[count] = static_cast<std::uint32_t>(x);
-    count += marked[x];
-  }
+  const std::size_t nearBegin = std::clamp(At(std::max(near_.Begin(y), 0)), begin, end);
+  const std::size_t nearEnd = std::clamp(At(std::max(near_.End(y), 0)), nearBegin, end);
+  const std::uint32_t* const farBefore = list(begin, nearBegin);
+  const std::uint32_t* const near = list(nearBegin, nearEnd);
+  const std::uint32_t* const farAfter = list(nearEnd, end);
+  if (count == 0) return;
+  WriteCommonValues(At(y));
+  rowEmptied_[At(y)].step = -1;
 
-  if (count != 0) {
-    WriteCommonValues(At(y));
-    rowEmptied_[At(y)].step = -1;
-  }
-
-  // Without a branch on the outcome, which the processor cannot predict:
-  // both draws are made from the seed at once, and the outcome selects the
-  // next seed and every field's new value. The seed stays in a register
-  // through the row.
-  const ProbabilityTable::Entry* __restrict entries = table_.Entries();
-  std::uint8_t* __restrict probabilities = &probabilities_[first];
-  std::int32_t* __restrict stamps = &timeStamps_[first];
-  std::int32_t* __restrict ages = &ages_[first];
-  const std::int32_t now = timeStep_;
-  const std::uint64_t firstAbove = values.firstDrawAbovePState;
-  const auto nearBegin = static_cast<std::uint32_t>(near_.Begin(y));
-  const auto nearEnd = static_cast<std::uint32_t>(near_.End(y));
+  const std::size_t first = Index(0, y);
+  const RowFields row{
+      &table_.AllFields(),         &codes_[first], &probabilities_[first], &timeStamps_[first], &ages_[first],
+      values.firstDrawAbovePState, timeStep_};
   std::uint32_t seed = random_.Seed();
-  std::int32_t born = 0;
-  for (std::size_t n = 0; n < count; ++n) {
-    const std::uint32_t column = candidates[n];
-    const std::uint8_t index = probabilities[column];
-    const ProbabilityTable::Entry& probability = entries[index];
-    const std::uint32_t draw = RandomGenerator::After(seed);
-    const std::uint32_t second = RandomGenerator::AfterTwo(seed);
-    // All ones when the site grows; masks rather than conditions, so that
-    // the compiler emits no branch for them.
-    const bool grew = draw < probability.threshold;
-    seed = grew ? second : draw;  // a conditional move: the seed's chain is the loop's critical path
-    const std::uint32_t grows = 0U - static_cast<std::uint32_t>(grew);
-    // Near the centre a new cell takes state 1 with probability pState,
-    // from 100 pixels outward state 2: state 2 exactly when being near and
-    // drawing above pState agree.
-    const auto near = static_cast<std::uint32_t>(column >= nearBegin) & static_cast<std::uint32_t>(column < nearEnd);
-    const auto above = static_cast<std::uint32_t>(second >= firstAbove);
-    const std::uint32_t code = CodeOf(1) + (CodeOf(2) - CodeOf(1)) * (1U - (near ^ above));
-    const std::uint32_t stamped = grows | (0U - static_cast<std::uint32_t>(probability.equalsInitial));
-    stamps[column] = static_cast<std::int32_t>((static_cast<std::uint32_t>(now) & stamped) |
-                                               (static_cast<std::uint32_t>(stamps[column]) & ~stamped));
-    ages[column] = static_cast<std::int32_t>(static_cast<std::uint32_t>(ages[column]) & ~grows);
-    codes[column] = static_cast<std::uint8_t>(code & grows);
-    probabilities[column] = static_cast<std::uint8_t>((index & grows) | (probability.square & ~grows));
-    born -= static_cast<std::int32_t>(grows);
-  }
-  rowPopulation_[At(y)] += born;
+  const std::int32_t born = TryCandidates<false>(candidates, farBefore, row, seed) +
+                            TryCandidates<true>(farBefore, near, row, seed) +
+                            TryCandidates<false>(near, farAfter, row, seed);
+  random_.SetSeed(seed);
   if (born != 0) {
     // The cells born lie among the candidates: the run of these takes them in.
     Include(rowColumns_[At(y)], static_cast<std::int32_t>(candidates[0]));
     Include(rowColumns_[At(y)], static_cast<std::int32_t>(candidates[count - 1]));
   }
-  random_.SetSeed(seed);
+}
+
+template <bool kNear>
+std::int32_t GrowthModel::TryCandidates(const std::uint32_t* begin, const std::uint32_t* end, const RowFields& row,
+                                        std::uint32_t& seed) {
+  // Without a branch on the outcome, which the processor cannot predict:
+  // both draws are made from the seed at once, and the outcome selects the
+  // next seed (a conditional move: the seed's chain is the loop's critical
+  // path) and, by masks, every field's new value.
+  const ProbabilityTable::Fields* __restrict table = row.table;
+  std::uint8_t* __restrict codes = row.codes;
+  std::uint8_t* __restrict probabilities = row.probabilities;
+  std::int32_t* __restrict stamps = row.stamps;
+  std::int32_t* __restrict ages = row.ages;
+  const std::uint64_t firstAbove = row.firstDrawAbovePState;
+  const auto now = static_cast<std::uint32_t>(row.now);
+  std::uint32_t current = seed;
+  std::int32_t born = 0;
+  for (const std::uint32_t* candidate = begin; candidate != end; ++candidate) {
+    const std::uint32_t column = *candidate;
+    const std::uint8_t index = probabilities[column];
+    const std::uint32_t draw = RandomGenerator::After(current);
+    const std::uint32_t second = RandomGenerator::AfterTwo(current);  // a new cell's state draw
+    const bool grew = draw < table->thresholds[index];
+    current = grew ? second : draw;
+    const std::uint32_t grows = 0U - static_cast<std::uint32_t>(grew);  // all ones when the site grows
+    // Near the centre a new cell takes state 1 with probability pState,
+    // from 100 pixels outward state 2: state 2 exactly when being near and
+    // drawing above pState agree.
+    const std::uint32_t above = second >= firstAbove ? 1U : 0U;
+    const std::uint32_t code = CodeOf(1) + (CodeOf(2) - CodeOf(1)) * (above ^ (kNear ? 0U : 1U));
+    codes[column] = static_cast<std::uint8_t>(code & grows);
+    probabilities[column] = static_cast<std::uint8_t>((index & grows) | (table->squares[index] & ~grows));
+    const std::uint32_t stamped = grows | (0U - static_cast<std::uint32_t>(table->equalsInitial[index]));
+    stamps[column] =
+        static_cast<std::int32_t>((now & stamped) | (static_cast<std::uint32_t>(stamps[column]) & ~stamped));
+    ages[column] = static_cast<std::int32_t>(static_cast<std::uint32_t>(ages[column]) & ~grows);
+    born -= static_cast<std::int32_t>(grows);
+  }
+  seed = current;
+  return born;
 }
 
 template <bool kKeepCounts>
@@ -545,19 +574,33 @@ void GrowthModel::SegregateSite(std::size_t i, int sum) {
 
 std::size_t GrowthModel::ChangedFrom(const std::uint8_t* now, const std::uint8_t* before, std::size_t from,
                                      std::size_t end) {
-  // Eight bytes at a time: most of a row does not change.
+  // Eight bytes at a time, since most of a row does not change; the first
+  // byte that differs is found from the bits of the words' difference.
+  const auto word = [](const std::uint8_t* bytes) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  };
+  const auto firstByteSet = [](std::uint64_t difference) {
+    const int bit =
+        std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
+    return static_cast<std::size_t>(bit / 8);
+  };
+  if (end - from < 8) {
+    for (std::size_t x = from; x < end; ++x) {
+      if (now[x] != before[x]) return x;
+    }
+    return end;
+  }
   std::size_t x = from;
   for (; x + 8 <= end; x += 8) {
-    std::uint64_t a = 0;
-    std::uint64_t b = 0;
-    std::memcpy(&a, now + x, 8);
-    std::memcpy(&b, before + x, 8);
-    if (a != b) break;
+    const std::uint64_t difference = word(now + x) ^ word(before + x);
+    if (difference != 0) return x + firstByteSet(difference);
   }
-  for (; x < end; ++x) {
-    if (now[x] != before[x]) return x;
-  }
-  return end;
+  if (x == end) return end;
+  // The last word overlaps the words done, whose bytes did not differ.
+  const std::uint64_t difference = word(now + end - 8) ^ word(before + end - 8);
+  return difference != 0 ? end - 8 + firstByteSet(difference) : end;
 }
 
 template <bool kKeepCounts>

@@ -192,6 +192,21 @@ class alignas(64) GrowthModel {
   void WriteCommonValues(std::size_t y);
   void ForgetEmptiedRows();
   void GrowRow(std::int32_t y, const StepValues& values, Columns columns);
+  // What a row's growth attempts read and write.
+  struct RowFields {
+    const ProbabilityTable::Fields* table;
+    std::uint8_t* codes;
+    std::uint8_t* probabilities;
+    std::int32_t* stamps;
+    std::int32_t* ages;
+    std::uint64_t firstDrawAbovePState;
+    std::int32_t now;
+  };
+  // Tries the candidates in [begin, end), in scan order, all of them near
+  // the centre or none, drawing from `seed`. Returns the cells born.
+  template <bool kNear>
+  static std::int32_t TryCandidates(const std::uint32_t* begin, const std::uint32_t* end, const RowFields& row,
+                                    std::uint32_t& seed);
   // The codes of the eight neighbours of (x, y), summed as they stand now.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
   template <bool kKeepCounts>
@@ -215,7 +230,10 @@ class alignas(64) GrowthModel {
     const auto twos = static_cast<std::uint8_t>(sum >> 4U);
     const std::uint8_t byState1 = ones > 4 ? CodeOf(1) : code;
     const std::uint8_t majority = twos > 4 ? CodeOf(2) : byState1;
-    return code == 0 ? code : majority;
+    // An empty site stays empty: by a mask, since a branch here, where the
+    // compiler does single sites, is one the processor cannot predict.
+    const auto occupied = static_cast<std::uint8_t>(0U - static_cast<unsigned>(code != 0));
+    return static_cast<std::uint8_t>(majority & occupied);
   }
   void ShowStatistics(const StepCounts& counts);
 

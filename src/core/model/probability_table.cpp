@@ -34,11 +34,11 @@ std::optional<ProbabilityTable::Index> ProbabilityTable::Find(Extended value) co
   return std::nullopt;
 }
 
-ProbabilityTable::Entry ProbabilityTable::EntryFor(Extended value) const {
-  Entry entry;
-  entry.threshold = DrawsBelow(value);
-  entry.equalsInitial = value == initial_;
-  return entry;
+void ProbabilityTable::SetEntry(std::size_t index, Extended value, Index square) {
+  values_[index] = value;
+  fields_.thresholds[index] = DrawsBelow(value);
+  fields_.squares[index] = square;
+  fields_.equalsInitial[index] = value == initial_ ? 1 : 0;
 }
 
 std::optional<ProbabilityTable::Index> ProbabilityTable::Add(Extended value) {
@@ -64,24 +64,21 @@ std::optional<ProbabilityTable::Index> ProbabilityTable::Add(Extended value) {
   }
   const std::size_t first = size_;
   size_ += added;
-  for (std::size_t i = first; i < size_; ++i) {
-    entries_[i] = EntryFor(values_[i]);
-    entries_[i].square = i + 1 < size_ ? static_cast<Index>(i + 1) : *end;
-  }
+  for (std::size_t i = first; i < size_; ++i) SetEntry(i, values_[i], i + 1 < size_ ? static_cast<Index>(i + 1) : *end);
   return static_cast<Index>(first);
 }
 
 void ProbabilityTable::SetInitial(Extended pInit) {
   if (SameBits(pInit, initial_)) return;
   initial_ = pInit;
-  for (std::size_t i = 0; i < size_; ++i) entries_[i].equalsInitial = values_[i] == initial_;
+  for (std::size_t i = 0; i < size_; ++i) fields_.equalsInitial[i] = values_[i] == initial_ ? 1 : 0;
 }
 
 std::array<ProbabilityTable::Index, ProbabilityTable::kCapacity> ProbabilityTable::Compact(
     const std::array<bool, kCapacity>& used) {
   std::array<bool, kCapacity> kept{};
   for (std::size_t i = 0; i < size_; ++i) {
-    for (std::size_t at = i; used[i] && !kept[at]; at = entries_[at].square) kept[at] = true;
+    for (std::size_t at = i; used[i] && !kept[at]; at = fields_.squares[at]) kept[at] = true;
   }
   std::array<Index, kCapacity> moved{};
   std::size_t size = 0;
@@ -90,9 +87,11 @@ std::array<ProbabilityTable::Index, ProbabilityTable::kCapacity> ProbabilityTabl
   }
   for (std::size_t i = 0; i < size_; ++i) {
     if (!kept[i]) continue;
-    values_[moved[i]] = values_[i];
-    entries_[moved[i]] = entries_[i];
-    entries_[moved[i]].square = moved[entries_[i].square];
+    const Index to = moved[i];
+    values_[to] = values_[i];
+    fields_.thresholds[to] = fields_.thresholds[i];
+    fields_.squares[to] = moved[fields_.squares[i]];
+    fields_.equalsInitial[to] = fields_.equalsInitial[i];
   }
   size_ = size;
   return moved;

@@ -34,6 +34,14 @@ class ProbabilityTable {
     Index square = 0;             // the entry of value x value
     bool equalsInitial = false;   // value == pInit, as the extended comparison has it
   };
+  // The entries' fields, one array each, side by side: a growth attempt
+  // reaches each field of an entry from one address and the index, with no
+  // arithmetic of its own.
+  struct Fields {
+    std::array<std::uint64_t, kCapacity> thresholds{};
+    std::array<Index, kCapacity> squares{};
+    std::array<std::uint8_t, kCapacity> equalsInitial{};  // 1 or 0
+  };
 
   // Holds nothing; pInit is +0 until SetInitial.
   void Clear();
@@ -45,8 +53,10 @@ class ProbabilityTable {
 
   std::size_t Size() const { return size_; }
   Extended Value(Index index) const { return values_[index]; }
-  const Entry& At(Index index) const { return entries_[index]; }
-  const Entry* Entries() const { return entries_.data(); }
+  Entry At(Index index) const {
+    return {fields_.thresholds[index], fields_.squares[index], fields_.equalsInitial[index] != 0};
+  }
+  const Fields& AllFields() const { return fields_; }
 
   // Keeps only the entries marked in `used` and the chains that follow from
   // them, in their order, and returns where each kept entry went (entries
@@ -55,10 +65,10 @@ class ProbabilityTable {
 
  private:
   std::optional<Index> Find(Extended value) const;
-  Entry EntryFor(Extended value) const;
+  void SetEntry(std::size_t index, Extended value, Index square);
 
   std::array<Extended, kCapacity> values_{};
-  std::array<Entry, kCapacity> entries_{};
+  Fields fields_;
   std::size_t size_ = 0;
   Extended initial_;
 };
