@@ -44,6 +44,39 @@ std::uint64_t FirstDrawAbove(Extended p) {
   return low;
 }
 
+// The first x in [from, end) where the two rows differ, or end. Always
+// inlined: it runs a few times a row, and a call costs as much as its work.
+[[gnu::always_inline]] inline std::size_t ChangedFrom(const std::uint8_t* now, const std::uint8_t* before,
+                                                      std::size_t from, std::size_t end) {
+  // Eight bytes at a time, since most of a row does not change; the first
+  // byte that differs is found from the bits of the words' difference.
+  const auto word = [](const std::uint8_t* bytes) {
+    std::uint64_t value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+  };
+  const auto firstByteSet = [](std::uint64_t difference) {
+    const int bit =
+        std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
+    return static_cast<std::size_t>(bit / 8);
+  };
+  if (end - from < 8) {
+    for (std::size_t x = from; x < end; ++x) {
+      if (now[x] != before[x]) return x;
+    }
+    return end;
+  }
+  std::size_t x = from;
+  for (; x + 8 <= end; x += 8) {
+    const std::uint64_t difference = word(now + x) ^ word(before + x);
+    if (difference != 0) return x + firstByteSet(difference);
+  }
+  if (x == end) return end;
+  // The last word overlaps the words done, whose bytes did not differ.
+  const std::uint64_t difference = word(now + end - 8) ^ word(before + end - 8);
+  return difference != 0 ? end - 8 + firstByteSet(difference) : end;
+}
+
 }  // namespace
 
 GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs,
@@ -572,37 +605,6 @@ void GrowthModel::SegregateSite(std::size_t i, int sum) {
   codes_[i] = Majority(codes_[i], static_cast<std::uint8_t>(sum));
 }
 
-std::size_t GrowthModel::ChangedFrom(const std::uint8_t* now, const std::uint8_t* before, std::size_t from,
-                                     std::size_t end) {
-  // Eight bytes at a time, since most of a row does not change; the first
-  // byte that differs is found from the bits of the words' difference.
-  const auto word = [](const std::uint8_t* bytes) {
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-  };
-  const auto firstByteSet = [](std::uint64_t difference) {
-    const int bit =
-        std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
-    return static_cast<std::size_t>(bit / 8);
-  };
-  if (end - from < 8) {
-    for (std::size_t x = from; x < end; ++x) {
-      if (now[x] != before[x]) return x;
-    }
-    return end;
-  }
-  std::size_t x = from;
-  for (; x + 8 <= end; x += 8) {
-    const std::uint64_t difference = word(now + x) ^ word(before + x);
-    if (difference != 0) return x + firstByteSet(difference);
-  }
-  if (x == end) return end;
-  // The last word overlaps the words done, whose bytes did not differ.
-  const std::uint64_t difference = word(now + end - 8) ^ word(before + end - 8);
-  return difference != 0 ? end - 8 + firstByteSet(difference) : end;
-}
-
 template <bool kKeepCounts>
 void GrowthModel::SegregateRows() {
   // In place and in scan order: a site sees the new states of the
@@ -656,7 +658,10 @@ void GrowthModel::SegregateRow(std::int32_t y) {
     next[x] = Majority(line[x], sum);
   }
   const std::size_t first = Index(0, y);
-  const auto sum0 = static_cast<std::uint8_t>(NeighbourCodeSum(0, y));  // line[last] and line[1] are old, as due
+  // The first site wraps round to the last column; line[last] and line[1]
+  // are old, as due.
+  const auto sum0 = static_cast<std::uint8_t>(above[last] + above[0] + above[1] + below[last] + below[0] + below[1] +
+                                              line[last] + line[1]);
   next[0] = Majority(line[0], sum0);
   if (kKeepCounts) {
     neighbourCounts_[first] = sum0;

@@ -218,9 +218,6 @@ class alignas(64) GrowthModel {
   void SegregateColumns(std::int32_t y, Columns columns);
   template <bool kKeepCounts>
   void SegregateSite(std::size_t i, int sum);
-  // The first x in [from, end) where the two rows differ, or end.
-  static std::size_t ChangedFrom(const std::uint8_t* now, const std::uint8_t* before, std::size_t from,
-                                 std::size_t end);
   // An occupied site with more than four neighbours in state 2 takes state
   // 2, else with more than four in state 1 state 1; `sum` is the code sum of
   // its neighbours. Written as selects, so that many sites go at once.
