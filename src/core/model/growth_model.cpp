@@ -372,14 +372,20 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
         AgeRow(y, values.death, reset);
       }
     }
+    // The run of the row's occupied sites, widened in registers to take in
+    // the cells born (storing it in halves and reading it whole at once
+    // would stall the processor's store forwarding).
+    Columns occupied = rowColumns_[y];
     if (near) {
       const Columns marked = NearColumns(aboveColumns, columns, belowColumns);
       MarkCandidates(above, lineBefore, below, &codes_[y * cols], marked);
-      GrowRow(static_cast<std::int32_t>(y), values, marked);
+      const Columns born = GrowRow(static_cast<std::int32_t>(y), values, marked);
+      occupied = Columns{std::min(occupied.first, born.first), std::max(occupied.last, born.last)};
+      rowColumns_[y] = occupied;
     }
     // The row's population is counted here, after ageing and growth, in
     // the run of columns that holds its occupied sites (none when empty).
-    if (const Columns occupied = rowColumns_[y]; !occupied.Empty()) {
+    if (!occupied.Empty()) {
       // Integer sums: any order gives the same counts.
       const std::uint8_t* codes = &codes_[y * cols + At(occupied.first)];
       const std::size_t width = At(occupied.last - occupied.first) + 1;
@@ -471,7 +477,7 @@ void GrowthModel::AgeUntouchedRow(std::size_t y, std::int32_t death, Probability
   rowEmptied_[y] = EmptiedRow{stepsRun_, age, age, reset};
 }
 
-void GrowthModel::WriteCommonValues(std::size_t y) {
+void GrowthModel::WriteHeldCommonValues(std::size_t y) {
   const std::size_t cols = At(cols_);
   if (rowCommonAge_[y]) std::fill_n(&ages_[y * cols], cols, *rowCommonAge_[y]);
   if (rowCommonProbability_[y]) std::fill_n(&probabilities_[y * cols], cols, *rowCommonProbability_[y]);
@@ -516,7 +522,7 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
   rowEmptied_[y] = EmptiedRow{stepsRun_, leastAge, greatestAge, reset};
 }
 
-void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
+GrowthModel::Columns GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
   // First the candidates are listed in scan order, in three runs of
   // columns: before the run of sites near the centre, in it and after it,
   // so that each run of attempts knows its nearness as a constant. Then
@@ -538,7 +544,7 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns colu
   const std::uint32_t* const farBefore = list(begin, nearBegin);
   const std::uint32_t* const near = list(nearBegin, nearEnd);
   const std::uint32_t* const farAfter = list(nearEnd, end);
-  if (count == 0) return;
+  if (count == 0) return kNoColumns;
   WriteCommonValues(At(y));
   rowEmptied_[At(y)].step = -1;
 
@@ -551,11 +557,9 @@ void GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns colu
                             TryCandidates<true>(farBefore, near, row, seed) +
                             TryCandidates<false>(near, farAfter, row, seed);
   random_.SetSeed(seed);
-  if (born != 0) {
-    // The cells born lie among the candidates: the run of these takes them in.
-    Include(rowColumns_[At(y)], static_cast<std::int32_t>(candidates[0]));
-    Include(rowColumns_[At(y)], static_cast<std::int32_t>(candidates[count - 1]));
-  }
+  // The cells born lie among the candidates: the run of these takes them in.
+  return born != 0 ? Columns{static_cast<std::int32_t>(candidates[0]), static_cast<std::int32_t>(candidates[count - 1])}
+                   : kNoColumns;
 }
 
 template <bool kNear>

@@ -189,9 +189,13 @@ class alignas(64) GrowthModel {
   }
   // Writes a row's common age and probability into the arrays, before
   // anything else reads or writes them there.
-  void WriteCommonValues(std::size_t y);
+  void WriteCommonValues(std::size_t y) {
+    if (rowCommonAge_[y] || rowCommonProbability_[y]) WriteHeldCommonValues(y);
+  }
+  void WriteHeldCommonValues(std::size_t y);
   void ForgetEmptiedRows();
-  void GrowRow(std::int32_t y, const StepValues& values, Columns columns);
+  // Returns the run of columns that takes in the cells born (perhaps wider).
+  Columns GrowRow(std::int32_t y, const StepValues& values, Columns columns);
   // What a row's growth attempts read and write.
   struct RowFields {
     const ProbabilityTable::Fields* table;
