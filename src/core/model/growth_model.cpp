@@ -49,7 +49,11 @@ std::uint64_t FirstDrawAbove(Extended p) {
 [[gnu::always_inline]] inline std::size_t ChangedFrom(const std::uint8_t* now, const std::uint8_t* before,
                                                       std::size_t from, std::size_t end) {
   // Eight bytes at a time, since most of a row does not change; the first
-  // byte that differs is found from the bits of the words' difference.
+  // byte that differs is found from the bits of the words' difference. The
+  // bytes just written one by one (the site at `from`, which the caller
+  // may have just redone, and the row's last few) are read one by one: a
+  // word read over several fresh stores would wait for them to reach the
+  // cache instead of taking them from the store queue.
   const auto word = [](const std::uint8_t* bytes) {
     std::uint64_t value = 0;
     std::memcpy(&value, bytes, sizeof value);
@@ -60,21 +64,17 @@ std::uint64_t FirstDrawAbove(Extended p) {
         std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
     return static_cast<std::size_t>(bit / 8);
   };
-  if (end - from < 8) {
-    for (std::size_t x = from; x < end; ++x) {
-      if (now[x] != before[x]) return x;
-    }
-    return end;
-  }
-  std::size_t x = from;
+  if (from >= end) return end;
+  if (now[from] != before[from]) return from;
+  std::size_t x = from + 1;
   for (; x + 8 <= end; x += 8) {
     const std::uint64_t difference = word(now + x) ^ word(before + x);
     if (difference != 0) return x + firstByteSet(difference);
   }
-  if (x == end) return end;
-  // The last word overlaps the words done, whose bytes did not differ.
-  const std::uint64_t difference = word(now + end - 8) ^ word(before + end - 8);
-  return difference != 0 ? end - 8 + firstByteSet(difference) : end;
+  for (; x < end; ++x) {
+    if (now[x] != before[x]) return x;
+  }
+  return end;
 }
 
 }  // namespace
