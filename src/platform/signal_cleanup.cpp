@@ -30,11 +30,14 @@ enum SlotState : int { kFree = 0, kBusy = 1, kReady = 2 };
 
 struct Slot {
   std::atomic<int> state{kFree};
-  char path[kLongestPath];
+  char path[kLongestPath]{};
 };
 
+// Initialised at compile time (zeroed pages, untouched until a slot is
+// used): set up at run time, the table's 64 slots of 4 KiB each cost a page
+// fault apiece at every start of the program.
 std::array<Slot, kSlots>& Slots() {
-  static std::array<Slot, kSlots> slots;  // NOLINT: shared with the signal handler by design
+  static constinit std::array<Slot, kSlots> slots{};  // NOLINT: shared with the signal handler by design
   return slots;
 }
 

@@ -256,20 +256,28 @@ void GrowthModel::SetupLattice() {
   report_.RestartChart();
 }
 
-GrowthModel::StepValues GrowthModel::ReadStepValues() const {
+GrowthModel::StepValues GrowthModel::ReadStepValues() {
   // Read in the order the step uses them, so that the first bad field is
   // the one reported. The set-up keeps the extended quotient p / 100 in each
   // site; the step rounds the same quotient to a double. For p = 60 the two
   // differ, so a site fresh from the set-up fails its first attempt without
   // a time stamp, while one whose probability ageing restored from the
   // double does stamp it: the rules depend on that difference.
-  StepValues values;
-  const double pInit = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::probab)));
-  const double pState = PercentAsDouble(StrToInt(inputs_.Text(&ModelSettings::statProb)));
-  values.death = StrToInt(inputs_.Text(&ModelSettings::death));
-  values.pInitExtended = Extended::FromDouble(pInit);
-  values.pStateExtended = Extended::FromDouble(pState);
-  values.firstDrawAbovePState = FirstDrawAbove(values.pStateExtended);
+  const std::int32_t pInitPercent = StrToInt(inputs_.Text(&ModelSettings::probab));
+  const std::int32_t pStatePercent = StrToInt(inputs_.Text(&ModelSettings::statProb));
+  const std::int32_t death = StrToInt(inputs_.Text(&ModelSettings::death));
+  // The extended values (a division each, and a bisection for pState's
+  // draw threshold) only when a percentage differs from the last step's.
+  if (!lastValues_ || lastPercents_ != std::pair{pInitPercent, pStatePercent}) {
+    StepValues values;
+    values.pInitExtended = Extended::FromDouble(PercentAsDouble(pInitPercent));
+    values.pStateExtended = Extended::FromDouble(PercentAsDouble(pStatePercent));
+    values.firstDrawAbovePState = FirstDrawAbove(values.pStateExtended);
+    lastValues_ = values;
+    lastPercents_ = {pInitPercent, pStatePercent};
+  }
+  StepValues values = *lastValues_;
+  values.death = death;
   values.aging = inputs_.Box(&ModelSettings::aging);
   return values;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/model/cell.h"
@@ -164,7 +165,7 @@ class alignas(64) GrowthModel {
   void Paint(std::size_t i);
   void PaintAll();
 
-  StepValues ReadStepValues() const;
+  StepValues ReadStepValues();
   // The table index of pInit for ageing to restore, making room in the
   // table when a changed pInit finds it full.
   ProbabilityTable::Index IndexOfInitial(Extended pInit);
@@ -268,6 +269,10 @@ class alignas(64) GrowthModel {
   ProbabilityTable table_;
   // The index of the pInit ageing last restored, while the table holds it.
   std::optional<ProbabilityTable::Index> initialIndex_;
+  // The last step's percentages of pInit and pState and what was made of
+  // them, which most steps read again.
+  std::pair<std::int32_t, std::int32_t> lastPercents_;
+  std::optional<StepValues> lastValues_;
   Extended initialValue_;
 
   // Per row: occupied sites and the columns they lie in; whether a step wrote its probabilities or
