@@ -181,7 +181,6 @@ TEST(Platform, WindowsErrorsInTheSystemsWords) {
 // A stop that arrives between creating a temporary and naming it to the
 // handler waits until it is named, and then takes the file with it.
 TEST(BatchDeathTest, AStopWhileATemporaryIsBeingMadeWaitsAndRemovesIt) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::filesystem::path path = std::filesystem::temp_directory_path() / "vellamir_held_stop_test.tmp";
   std::filesystem::remove(path);
   EXPECT_EXIT(
