@@ -28,6 +28,14 @@ constexpr std::size_t kSlots = 64;
 constexpr std::size_t kLongestPath = 4096;
 enum SlotState : int { kFree = 0, kBusy = 1, kReady = 2 };
 
+// The signals that stop the process and remove its temporaries: what the
+// handlers are installed for and what StopSignalsHeld holds back.
+#if defined(_WIN32)
+constexpr std::array kStopSignals{SIGINT, SIGTERM};
+#else
+constexpr std::array kStopSignals{SIGHUP, SIGINT, SIGTERM};
+#endif
+
 struct Slot {
   std::atomic<int> state{kFree};
   char path[kLongestPath]{};
@@ -76,10 +84,8 @@ void RemoveTemporariesOnSignals() {
   Slots();  // made before any handler can need it
 #if !defined(_WIN32)
   std::signal(SIGXFSZ, SIG_IGN);
-  HandleUnlessIgnored(SIGHUP);
 #endif
-  HandleUnlessIgnored(SIGINT);
-  HandleUnlessIgnored(SIGTERM);
+  for (const int signal : kStopSignals) HandleUnlessIgnored(signal);
 }
 
 std::size_t RegisterTemporary(const std::string& path) {
@@ -100,26 +106,19 @@ void UnregisterTemporary(std::size_t slot) {
 }
 
 #if defined(_WIN32)
-StopSignalsHeld::StopSignalsHeld() : saved_{} {}
+StopSignalsHeld::StopSignalsHeld() = default;
 StopSignalsHeld::~StopSignalsHeld() = default;
 #else
-StopSignalsHeld::StopSignalsHeld() : saved_{} {
-  static_assert(sizeof(sigset_t) <= sizeof saved_);
+StopSignalsHeld::StopSignalsHeld() {
   sigset_t stopping;
   sigemptyset(&stopping);
-  sigaddset(&stopping, SIGHUP);
-  sigaddset(&stopping, SIGINT);
-  sigaddset(&stopping, SIGTERM);
-  sigset_t saved;
-  ::pthread_sigmask(SIG_BLOCK, &stopping, &saved);
-  std::memcpy(saved_, &saved, sizeof saved);
+  for (const int signal : kStopSignals) sigaddset(&stopping, signal);
+  ::pthread_sigmask(SIG_BLOCK, &stopping, &saved_);
 }
 
 StopSignalsHeld::~StopSignalsHeld() {
   const int error = errno;  // what the guarded calls left for their caller
-  sigset_t saved;
-  std::memcpy(&saved, saved_, sizeof saved);
-  ::pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+  ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
   errno = error;
 }
 #endif

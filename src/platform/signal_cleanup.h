@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <string>
 
+#if !defined(_WIN32)
+#include <signal.h>
+#endif
+
 namespace vellamir::platform {
 
 // Installs the handlers; a signal the process was started ignoring (as
@@ -36,7 +40,9 @@ class StopSignalsHeld {
   StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
 
  private:
-  alignas(8) unsigned char saved_[256];  // the thread's earlier mask (a sigset_t)
+#if !defined(_WIN32)
+  sigset_t saved_;  // the thread's mask before
+#endif
 };
 
 }  // namespace vellamir::platform
