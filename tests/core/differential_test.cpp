@@ -205,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Lattices, Differential,
                                            Script{4, {9, 1}, 300}, Script{5, {7, 5}, 400}, Script{6, {17, 16}, 400},
                                            Script{7, {31, 29}, 600}, Script{8, {64, 8}, 600},
                                            Script{9, {101, 101}, 700}, Script{10, {101, 101}, 700},
-                                           Script{11, {203, 67}, 500}, Script{12, {13, 70}, 600}));
+                                           Script{11, {203, 67}, 500}, Script{12, {13, 70}, 600},
+                                           Script{13, {65, 24}, 500}, Script{14, {128, 12}, 500}));
 
 }  // namespace
 }  // namespace vellamir

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/model/site_bits.h"
 #include "core/runtime/int_conversion.h"
 #include "core/runtime/wrapping.h"
 
@@ -176,8 +177,9 @@ void GrowthModel::CreateCells() {
   rowCommonProbability_.assign(At(rows_), std::nullopt);
   rowSums_.assign(At(cols_), 0);
   rowDecided_.assign(At(cols_), 0);
-  rowCandidates_.assign(At(cols_), 0);
-  rowMarks_.assign(At(cols_), 0);
+  // Whole words of marks, the bytes past the last column 0 for good.
+  rowCandidateBits_.assign(WordsFor(At(cols_)), 0);
+  rowMarks_.assign(WordsFor(At(cols_)) * kSitesPerWord, 0);
   rowOfZeros_.assign(At(cols_), 0);
   firstRowBefore_.assign(At(cols_), 0);
   for (std::vector<std::uint8_t>& copy : rowBefore_) copy.assign(At(cols_), 0);
@@ -531,47 +533,54 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
 }
 
 GrowthModel::Columns GrowthModel::GrowRow(std::int32_t y, const StepValues& values, Columns columns) {
-  // First the candidates are listed in scan order, in three runs of
-  // columns: before the run of sites near the centre, in it and after it,
-  // so that each run of attempts knows its nearness as a constant. Then
-  // each is tried.
-  const std::uint8_t* __restrict marked = rowMarks_.data();
-  std::uint32_t* __restrict candidates = rowCandidates_.data();
-  std::size_t count = 0;
-  const auto list = [&](std::size_t from, std::size_t to) {
-    for (std::size_t x = from; x < to; ++x) {
-      candidates[count] = static_cast<std::uint32_t>(x);
-      count += marked[x];
-    }
-    return candidates + count;
-  };
+  // The candidates are taken as bits, 64 columns a word, and tried in scan
+  // order by their trailing zeros: no list to build, and a row of a few
+  // words has a few loop exits the processor cannot predict instead of
+  // one per run of candidates. The sites near the centre are bits too.
   const auto begin = At(columns.first);
   const std::size_t end = At(columns.last) + 1;
   const std::size_t nearBegin = std::clamp(At(std::max(near_.Begin(y), 0)), begin, end);
   const std::size_t nearEnd = std::clamp(At(std::max(near_.End(y), 0)), nearBegin, end);
-  const std::uint32_t* const farBefore = list(begin, nearBegin);
-  const std::uint32_t* const near = list(nearBegin, nearEnd);
-  const std::uint32_t* const farAfter = list(nearEnd, end);
-  if (count == 0) return kNoColumns;
+  const std::size_t firstWord = begin / kSitesPerWord;
+  const std::size_t endWord = WordsFor(end);
+  std::uint64_t* const words = rowCandidateBits_.data();
+  std::uint64_t any = 0;
+  for (std::size_t w = firstWord; w < endWord; ++w) {
+    const std::size_t start = w * kSitesPerWord;
+    words[w] = PackFlags(&rowMarks_[start]) & BitsBetween(start, begin, end);
+    any |= words[w];
+  }
+  if (any == 0) return kNoColumns;
   WriteCommonValues(At(y));
   rowEmptied_[At(y)].step = -1;
 
   const std::size_t first = Index(0, y);
-  const RowFields row{
-      &table_.AllFields(),         &codes_[first], &probabilities_[first], &timeStamps_[first], &ages_[first],
-      values.firstDrawAbovePState, timeStep_};
   std::uint32_t seed = random_.Seed();
-  const std::int32_t born = TryCandidates<false>(candidates, farBefore, row, seed) +
-                            TryCandidates<true>(farBefore, near, row, seed) +
-                            TryCandidates<false>(near, farAfter, row, seed);
+  std::int32_t born = 0;
+  for (std::size_t w = firstWord; w < endWord; ++w) {
+    const std::size_t start = w * kSitesPerWord;
+    const RowFields word{&table_.AllFields(),
+                         &codes_[first + start],
+                         &probabilities_[first + start],
+                         &timeStamps_[first + start],
+                         &ages_[first + start],
+                         values.firstDrawAbovePState,
+                         timeStep_};
+    born += TryCandidates(words[w], BitsBetween(start, nearBegin, nearEnd), word, seed);
+  }
   random_.SetSeed(seed);
+  if (born == 0) return kNoColumns;
   // The cells born lie among the candidates: the run of these takes them in.
-  return born != 0 ? Columns{static_cast<std::int32_t>(candidates[0]), static_cast<std::int32_t>(candidates[count - 1])}
-                   : kNoColumns;
+  std::size_t low = firstWord;
+  while (words[low] == 0) ++low;
+  std::size_t high = endWord - 1;
+  while (words[high] == 0) --high;
+  return Columns{
+      static_cast<std::int32_t>(low * kSitesPerWord + At(std::countr_zero(words[low]))),
+      static_cast<std::int32_t>(high * kSitesPerWord + kSitesPerWord - 1 - At(std::countl_zero(words[high])))};
 }
 
-template <bool kNear>
-std::int32_t GrowthModel::TryCandidates(const std::uint32_t* begin, const std::uint32_t* end, const RowFields& row,
+std::int32_t GrowthModel::TryCandidates(std::uint64_t candidates, std::uint64_t near, const RowFields& row,
                                         std::uint32_t& seed) {
   // Without a branch on the outcome, which the processor cannot predict:
   // both draws are made from the seed at once, and the outcome selects the
@@ -586,8 +595,10 @@ std::int32_t GrowthModel::TryCandidates(const std::uint32_t* begin, const std::u
   const auto now = static_cast<std::uint32_t>(row.now);
   std::uint32_t current = seed;
   std::int32_t born = 0;
-  for (const std::uint32_t* candidate = begin; candidate != end; ++candidate) {
-    const std::uint32_t column = *candidate;
+  const std::uint64_t far = ~near;
+  while (candidates != 0) {
+    const auto column = static_cast<unsigned>(std::countr_zero(candidates));
+    candidates &= candidates - 1;
     const std::uint8_t index = probabilities[column];
     const std::uint32_t draw = RandomGenerator::After(current);
     const std::uint32_t second = RandomGenerator::AfterTwo(current);  // a new cell's state draw
@@ -595,11 +606,10 @@ std::int32_t GrowthModel::TryCandidates(const std::uint32_t* begin, const std::u
     current = grew ? second : draw;
     const std::uint32_t grows = 0U - static_cast<std::uint32_t>(grew);  // all ones when the site grows
     // Near the centre a new cell takes state 1 with probability pState,
-    // from 100 pixels outward state 2: state 2 exactly when being near and
-    // drawing above pState agree.
-    const std::uint32_t above = second >= firstAbove ? 1U : 0U;
-    const std::uint32_t code = CodeOf(1) + (CodeOf(2) - CodeOf(1)) * (above ^ (kNear ? 0U : 1U));
-    codes[column] = static_cast<std::uint8_t>(code & grows);
+    // from 100 pixels outward state 2: state 2 exactly when being far and
+    // drawing above pState differ.
+    const auto state2 = static_cast<std::uint32_t>((far >> column) & 1U) ^ (second >= firstAbove ? 1U : 0U);
+    codes[column] = static_cast<std::uint8_t>((CodeOf(1) + (CodeOf(2) - CodeOf(1)) * state2) & grows);
     probabilities[column] = static_cast<std::uint8_t>((index & grows) | (table->squares[index] & ~grows));
     const std::uint32_t stamped = grows | (0U - static_cast<std::uint32_t>(table->equalsInitial[index]));
     stamps[column] =

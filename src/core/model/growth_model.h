@@ -197,7 +197,7 @@ class alignas(64) GrowthModel {
   void ForgetEmptiedRows();
   // Returns the run of columns that takes in the cells born (perhaps wider).
   Columns GrowRow(std::int32_t y, const StepValues& values, Columns columns);
-  // What a row's growth attempts read and write.
+  // What the growth attempts in a row, or a word of it, read and write.
   struct RowFields {
     const ProbabilityTable::Fields* table;
     std::uint8_t* codes;
@@ -207,10 +207,10 @@ class alignas(64) GrowthModel {
     std::uint64_t firstDrawAbovePState;
     std::int32_t now;
   };
-  // Tries the candidates in [begin, end), in scan order, all of them near
-  // the centre or none, drawing from `seed`. Returns the cells born.
-  template <bool kNear>
-  static std::int32_t TryCandidates(const std::uint32_t* begin, const std::uint32_t* end, const RowFields& row,
+  // Tries the candidates of one word of a row (bit k is the site at
+  // offset k of the fields), in scan order, drawing from `seed`; `near` has
+  // the bits of the sites near the centre. Returns the cells born.
+  static std::int32_t TryCandidates(std::uint64_t candidates, std::uint64_t near, const RowFields& row,
                                     std::uint32_t& seed);
   // The codes of the eight neighbours of (x, y), summed as they stand now.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
@@ -295,11 +295,11 @@ class alignas(64) GrowthModel {
   // as if no left neighbour changed.
   std::vector<std::uint8_t> rowSums_;
   std::vector<std::uint8_t> rowDecided_;
-  // The row at hand in a step: which sites are candidates for growth and
-  // their columns; the codes of the first row and the
+  // The row at hand in a step: which sites are candidates for growth, as
+  // bytes and as bits; the codes of the first row and the
   // row above as they stood before the step; a row of empty codes.
   std::vector<std::uint8_t> rowMarks_;
-  std::vector<std::uint32_t> rowCandidates_;
+  std::vector<std::uint64_t> rowCandidateBits_;
   std::vector<std::uint8_t> firstRowBefore_;
   std::array<std::vector<std::uint8_t>, 2> rowBefore_;
   std::vector<std::uint8_t> rowOfZeros_;
