@@ -596,6 +596,8 @@ std::int32_t GrowthModel::TryCandidates(std::uint64_t candidates, std::uint64_t 
   std::uint32_t current = seed;
   std::int32_t born = 0;
   const std::uint64_t far = ~near;
+  // A new cell's code by whether it is far from the centre and drew above pState.
+  static constexpr std::array<std::uint8_t, 4> kNewCode{CodeOf(1), CodeOf(2), CodeOf(2), CodeOf(1)};
   while (candidates != 0) {
     const auto column = static_cast<unsigned>(std::countr_zero(candidates));
     candidates &= candidates - 1;
@@ -608,8 +610,8 @@ std::int32_t GrowthModel::TryCandidates(std::uint64_t candidates, std::uint64_t 
     // Near the centre a new cell takes state 1 with probability pState,
     // from 100 pixels outward state 2: state 2 exactly when being far and
     // drawing above pState differ.
-    const auto state2 = static_cast<std::uint32_t>((far >> column) & 1U) ^ (second >= firstAbove ? 1U : 0U);
-    codes[column] = static_cast<std::uint8_t>((CodeOf(1) + (CodeOf(2) - CodeOf(1)) * state2) & grows);
+    const std::size_t farAndAbove = 2 * ((far >> column) & 1U) + (second >= firstAbove ? 1U : 0U);
+    codes[column] = static_cast<std::uint8_t>(kNewCode[farAndAbove] & grows);
     probabilities[column] = static_cast<std::uint8_t>((index & grows) | (table->squares[index] & ~grows));
     const std::uint32_t stamped = grows | (0U - static_cast<std::uint32_t>(table->equalsInitial[index]));
     stamps[column] =

@@ -152,7 +152,7 @@ class alignas(64) GrowthModel {
   // A site's state as a code: 1 for state 1, 16 for state 2, so that one sum
   // over a neighbourhood yields both counts (state-1 count + 16 x state-2
   // count, at most 8 x 16 = 128, a byte).
-  static std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
+  static constexpr std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
   static std::int32_t StateOf(std::uint8_t code) { return code == 1 ? 1 : code == 16 ? 2 : 0; }
 
   // The grey level a site shows: 255 x state as the set-up paints (0, and
