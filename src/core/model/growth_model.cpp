@@ -78,6 +78,28 @@ std::uint64_t FirstDrawAbove(Extended p) {
   return end;
 }
 
+// Ages `count` sites without branches, and returns a non-zero value when
+// any of them lives on (an OR of the lanes' masks; the population is
+// counted after growth, with the row's states). The arrays are parameters
+// so that the compiler takes them as apart and vectorises the loop without
+// first testing whether they overlap.
+std::uint32_t AgeSites(const std::int32_t* __restrict stamps, std::int32_t* __restrict ages,
+                       std::uint8_t* __restrict codes, std::uint8_t* __restrict probabilities, std::size_t count,
+                       std::int32_t now, std::int32_t death, std::uint8_t reset) {
+  std::uint32_t survivors = 0;
+  for (std::size_t x = 0; x < count; ++x) {
+    const std::int32_t age = WrapSub(now, stamps[x]);
+    // All ones where the site dies: selects the compiler can run on many
+    // sites at once.
+    const std::uint32_t mask = 0U - static_cast<std::uint32_t>(age > death);
+    ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
+    codes[x] = static_cast<std::uint8_t>(codes[x] & ~mask);
+    probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
+    survivors |= ~mask;
+  }
+  return survivors;
+}
+
 }  // namespace
 
 GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs,
@@ -500,23 +522,9 @@ void GrowthModel::AgeRow(std::size_t y, std::int32_t death, ProbabilityTable::In
   WriteCommonValues(y);
   const std::int32_t now = timeStep_;
   const std::size_t cols = At(cols_);
-  const std::int32_t* __restrict stamps = &timeStamps_[y * cols];
-  std::int32_t* __restrict ages = &ages_[y * cols];
-  std::uint8_t* __restrict codes = &codes_[y * cols];
-  std::uint8_t* __restrict probabilities = &probabilities_[y * cols];
-  // Whether any site lives on: an OR of the lanes' masks. The population
-  // is counted after growth, with the row's states.
-  std::uint32_t survivors = 0;
-  for (std::size_t x = 0; x < cols; ++x) {
-    const std::int32_t age = WrapSub(now, stamps[x]);
-    // All ones where the site dies: selects the compiler can run on many
-    // sites at once.
-    const std::uint32_t mask = 0U - static_cast<std::uint32_t>(age > death);
-    ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
-    codes[x] = static_cast<std::uint8_t>(codes[x] & ~mask);
-    probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
-    survivors |= ~mask;
-  }
+  const std::int32_t* stamps = &timeStamps_[y * cols];
+  const std::uint32_t survivors =
+      AgeSites(stamps, &ages_[y * cols], &codes_[y * cols], &probabilities_[y * cols], cols, now, death, reset);
   rowTouched_[y] = 1;
   if (survivors != 0) {
     rowEmptied_[y] = EmptiedRow{};
