@@ -621,7 +621,7 @@ std::int32_t GrowthModel::TryCandidates(std::uint64_t candidates, std::uint64_t 
     const std::size_t farAndAbove = 2 * ((far >> column) & 1U) + (second >= firstAbove ? 1U : 0U);
     codes[column] = static_cast<std::uint8_t>(kNewCode[farAndAbove] & grows);
     probabilities[column] = static_cast<std::uint8_t>((index & grows) | (table->squares[index] & ~grows));
-    const std::uint32_t stamped = grows | (0U - static_cast<std::uint32_t>(table->equalsInitial[index]));
+    const std::uint32_t stamped = grows | table->initialMasks[index];
     stamps[column] =
         static_cast<std::int32_t>((now & stamped) | (static_cast<std::uint32_t>(stamps[column]) & ~stamped));
     ages[column] = static_cast<std::int32_t>(static_cast<std::uint32_t>(ages[column]) & ~grows);

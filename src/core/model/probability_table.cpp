@@ -38,7 +38,7 @@ void ProbabilityTable::SetEntry(std::size_t index, Extended value, Index square)
   values_[index] = value;
   fields_.thresholds[index] = DrawsBelow(value);
   fields_.squares[index] = square;
-  fields_.equalsInitial[index] = value == initial_ ? 1 : 0;
+  fields_.initialMasks[index] = value == initial_ ? ~0U : 0U;
 }
 
 std::optional<ProbabilityTable::Index> ProbabilityTable::Add(Extended value) {
@@ -71,7 +71,7 @@ std::optional<ProbabilityTable::Index> ProbabilityTable::Add(Extended value) {
 void ProbabilityTable::SetInitial(Extended pInit) {
   if (SameBits(pInit, initial_)) return;
   initial_ = pInit;
-  for (std::size_t i = 0; i < size_; ++i) fields_.equalsInitial[i] = values_[i] == initial_ ? 1 : 0;
+  for (std::size_t i = 0; i < size_; ++i) fields_.initialMasks[i] = values_[i] == initial_ ? ~0U : 0U;
 }
 
 std::array<ProbabilityTable::Index, ProbabilityTable::kCapacity> ProbabilityTable::Compact(
@@ -91,7 +91,7 @@ std::array<ProbabilityTable::Index, ProbabilityTable::kCapacity> ProbabilityTabl
     values_[to] = values_[i];
     fields_.thresholds[to] = fields_.thresholds[i];
     fields_.squares[to] = moved[fields_.squares[i]];
-    fields_.equalsInitial[to] = fields_.equalsInitial[i];
+    fields_.initialMasks[to] = fields_.initialMasks[i];
   }
   size_ = size;
   return moved;

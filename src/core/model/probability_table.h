@@ -40,7 +40,9 @@ class ProbabilityTable {
   struct Fields {
     std::array<std::uint64_t, kCapacity> thresholds{};
     std::array<Index, kCapacity> squares{};
-    std::array<std::uint8_t, kCapacity> equalsInitial{};  // 1 or 0
+    // All ones when the value equals pInit, else 0: a mask the attempt
+    // ORs in as it stands.
+    std::array<std::uint32_t, kCapacity> initialMasks{};
   };
 
   // Holds nothing; pInit is +0 until SetInitial.
@@ -54,7 +56,7 @@ class ProbabilityTable {
   std::size_t Size() const { return size_; }
   Extended Value(Index index) const { return values_[index]; }
   Entry At(Index index) const {
-    return {fields_.thresholds[index], fields_.squares[index], fields_.equalsInitial[index] != 0};
+    return {fields_.thresholds[index], fields_.squares[index], fields_.initialMasks[index] != 0};
   }
   const Fields& AllFields() const { return fields_; }
 
