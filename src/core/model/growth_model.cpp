@@ -100,6 +100,27 @@ std::uint32_t AgeSites(const std::int32_t* __restrict stamps, std::int32_t* __re
   return survivors;
 }
 
+// Marks the candidates among sites [from, to) of a row, none of which wraps
+// round; see MarkCandidates. In whole blocks of one vector, so that there is
+// no remainder to do site by site: the last block may run up to a block
+// past `to`, reading the rows' slack and writing marks that are not used.
+// Restrict parameters, as for AgeSites.
+void MarkSites(const std::uint8_t* __restrict above, const std::uint8_t* __restrict line,
+               const std::uint8_t* __restrict below, const std::uint8_t* __restrict now,
+               std::uint8_t* __restrict candidates, std::size_t from, std::size_t to) {
+  constexpr std::size_t kBlock = 16;
+  static_assert(kBlock < GrowthModel::kRowSlack);
+  const std::size_t blocks = (to - from + kBlock - 1) / kBlock;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t start = from + block * kBlock;
+    for (std::size_t x = start; x < start + kBlock; ++x) {
+      const auto occupied = static_cast<std::uint8_t>(above[x - 1] | above[x] | above[x + 1] | line[x - 1] |
+                                                      line[x + 1] | below[x - 1] | below[x] | below[x + 1]);
+      candidates[x] = static_cast<std::uint8_t>((occupied != 0 ? 1U : 0U) & (now[x] == 0 ? 1U : 0U));
+    }
+  }
+}
+
 }  // namespace
 
 GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs,
@@ -186,7 +207,7 @@ std::uint64_t GrowthModel::SiteBytes(LatticeSize size) {
 
 void GrowthModel::CreateCells() {
   const std::size_t sites = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
-  codes_ = ZeroedArray<std::uint8_t>(sites);
+  codes_ = ZeroedArray<std::uint8_t>(sites, kRowSlack);
   probabilities_ = ZeroedArray<std::uint8_t>(sites);
   timeStamps_ = ZeroedArray<std::int32_t>(sites);
   ages_ = ZeroedArray<std::int32_t>(sites);
@@ -197,14 +218,14 @@ void GrowthModel::CreateCells() {
   rowEmptied_.assign(At(rows_), EmptiedRow{});
   rowCommonAge_.assign(At(rows_), std::nullopt);
   rowCommonProbability_.assign(At(rows_), std::nullopt);
-  rowSums_.assign(At(cols_), 0);
-  rowDecided_.assign(At(cols_), 0);
-  // Whole words of marks, the bytes past the last column 0 for good.
+  rowSums_.assign(At(cols_) + kRowSlack, 0);
+  rowDecided_.assign(At(cols_) + kRowSlack, 0);
+  // Whole words of marks and then some: marking runs past the row's end.
   rowCandidateBits_.assign(WordsFor(At(cols_)), 0);
-  rowMarks_.assign(WordsFor(At(cols_)) * kSitesPerWord, 0);
-  rowOfZeros_.assign(At(cols_), 0);
-  firstRowBefore_.assign(At(cols_), 0);
-  for (std::vector<std::uint8_t>& copy : rowBefore_) copy.assign(At(cols_), 0);
+  rowMarks_.assign(WordsFor(At(cols_)) * kSitesPerWord + kRowSlack, 0);
+  rowOfZeros_.assign(At(cols_) + kRowSlack, 0);
+  firstRowBefore_.assign(At(cols_) + kRowSlack, 0);
+  for (std::vector<std::uint8_t>& copy : rowBefore_) copy.assign(At(cols_) + kRowSlack, 0);
   if (keepCounts_) neighbourCounts_.assign(sites, 0);
   paintedGrey_.assign(painting_ ? sites : 0, -1);  // SetPainting(true) makes it later
   SetupLattice();
@@ -472,11 +493,7 @@ void GrowthModel::MarkCandidates(const std::uint8_t* above, const std::uint8_t* 
   if (cols == 1) return;
   const std::size_t from = wholeRow ? 1 : At(columns.first);
   const std::size_t to = wholeRow ? cols - 1 : At(columns.last) + 1;
-  for (std::size_t x = from; x < to; ++x) {
-    const auto occupied = static_cast<std::uint8_t>(above[x - 1] | above[x] | above[x + 1] | line[x - 1] | line[x + 1] |
-                                                    below[x - 1] | below[x] | below[x + 1]);
-    candidates[x] = static_cast<std::uint8_t>((occupied != 0 ? 1U : 0U) & (now[x] == 0 ? 1U : 0U));
-  }
+  MarkSites(above, line, below, now, candidates, from, to);
   if (wholeRow) markWrapped(cols - 1);
 }
 
@@ -670,6 +687,26 @@ void GrowthModel::SegregateRows() {
   }
 }
 
+inline void GrowthModel::DecideSites(const std::uint8_t* __restrict above, const std::uint8_t* __restrict line,
+                                     const std::uint8_t* __restrict below, std::uint8_t* __restrict sums,
+                                     std::uint8_t* __restrict next, std::size_t from, std::size_t to) {
+  // In whole blocks of one vector, as in MarkSites: the last block may run
+  // past `to`, reading the rows' slack and writing sums and codes past the
+  // sites decided, which nothing reads.
+  constexpr std::size_t kBlock = 16;
+  static_assert(kBlock < kRowSlack);
+  const std::size_t blocks = (to - from + kBlock - 1) / kBlock;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t start = from + block * kBlock;
+    for (std::size_t x = start; x < start + kBlock; ++x) {
+      const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
+                                                 below[x + 1] + line[x - 1] + line[x + 1]);
+      sums[x] = sum;
+      next[x] = Majority(line[x], sum);
+    }
+  }
+}
+
 template <bool kKeepCounts>
 void GrowthModel::SegregateRow(std::int32_t y) {
   // On a lattice of at least 3 x 3 the rows above and below stay as they
@@ -683,12 +720,7 @@ void GrowthModel::SegregateRow(std::int32_t y) {
   std::uint8_t* __restrict line = &codes_[Index(0, y)];  // the old codes until the row is done
   std::uint8_t* __restrict sums = rowSums_.data();
   std::uint8_t* __restrict next = rowDecided_.data();  // the new codes
-  for (std::size_t x = 1; x < last; ++x) {
-    const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
-                                               below[x + 1] + line[x - 1] + line[x + 1]);
-    sums[x] = sum;
-    next[x] = Majority(line[x], sum);
-  }
+  DecideSites(above, line, below, sums, next, 1, last);
   const std::size_t first = Index(0, y);
   // The first site wraps round to the last column; line[last] and line[1]
   // are old, as due.
@@ -727,12 +759,7 @@ void GrowthModel::SegregateColumns(std::int32_t y, Columns columns) {
   std::uint8_t* __restrict line = &codes_[Index(0, y)];
   std::uint8_t* __restrict sums = rowSums_.data();
   std::uint8_t* __restrict next = rowDecided_.data();
-  for (std::size_t x = from; x <= to; ++x) {
-    const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
-                                               below[x + 1] + line[x - 1] + line[x + 1]);
-    sums[x] = sum;
-    next[x] = Majority(line[x], sum);
-  }
+  DecideSites(above, line, below, sums, next, from, to + 1);
   for (std::size_t changed = ChangedFrom(next, line, from, to); changed < to;
        changed = ChangedFrom(next, line, changed + 1, to)) {
     const std::size_t x = changed + 1;

@@ -100,6 +100,10 @@ class alignas(64) GrowthModel {
   // would paint them), one a site: for a picture made without the raster.
   void RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const;
 
+  // Bytes after the codes and after each row buffer that passes reading
+  // whole vectors may read past a row's end.
+  static constexpr std::size_t kRowSlack = 32;
+
  private:
   // What a step reads from the fields: pInit and pState are doubles rounded
   // from p / 100, held widened for the comparisons; ageing restores pInit.
@@ -218,6 +222,14 @@ class alignas(64) GrowthModel {
   void SegregateRows();
   template <bool kKeepCounts>
   void SegregateRow(std::int32_t y);
+  // Decides sites [from, to) of a row, none of which wraps round, as if no
+  // left neighbour changed: their neighbours' code sums and new codes.
+  // Restrict parameters, so that the compiler takes the rows as apart.
+  [[gnu::always_inline]] static inline void DecideSites(const std::uint8_t* __restrict above,
+                                                        const std::uint8_t* __restrict line,
+                                                        const std::uint8_t* __restrict below,
+                                                        std::uint8_t* __restrict sums, std::uint8_t* __restrict next,
+                                                        std::size_t from, std::size_t to);
   // The same for a row whose occupied sites all lie in these columns, away
   // from the row's ends, while its neighbour counts are not kept.
   void SegregateColumns(std::int32_t y, Columns columns);

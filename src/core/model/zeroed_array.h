@@ -19,6 +19,9 @@ class ZeroedArray {
  public:
   ZeroedArray() = default;
   explicit ZeroedArray(std::size_t size) : data_(Allocate(size)), size_(size) {}
+  // With `slack` more zeroed elements after the last, which only wide reads
+  // that run past the end may touch.
+  ZeroedArray(std::size_t size, std::size_t slack) : data_(Allocate(size + slack)), size_(size) {}
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
