@@ -55,22 +55,12 @@ std::uint64_t FirstDrawAbove(Extended p) {
   // may have just redone, and the row's last few) are read one by one: a
   // word read over several fresh stores would wait for them to reach the
   // cache instead of taking them from the store queue.
-  const auto word = [](const std::uint8_t* bytes) {
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-  };
-  const auto firstByteSet = [](std::uint64_t difference) {
-    const int bit =
-        std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
-    return static_cast<std::size_t>(bit / 8);
-  };
   if (from >= end) return end;
   if (now[from] != before[from]) return from;
   std::size_t x = from + 1;
   for (; x + 8 <= end; x += 8) {
-    const std::uint64_t difference = word(now + x) ^ word(before + x);
-    if (difference != 0) return x + firstByteSet(difference);
+    const std::uint64_t difference = LoadEightBytes(now + x) ^ LoadEightBytes(before + x);
+    if (difference != 0) return x + static_cast<std::size_t>(std::countr_zero(difference) / 8);
   }
   for (; x < end; ++x) {
     if (now[x] != before[x]) return x;
