@@ -1,5 +1,7 @@
 #include "session/experiment_form.h"
 
+#include <algorithm>
+
 #include "experiment/experiment_plan.h"
 #include "experiment/plan_checks.h"
 #include "session/batch_command.h"
@@ -56,7 +58,11 @@ std::variant<ExperimentRequest, std::string> ReadExperiment(const ExperimentText
     AddInput(request.args, fields[i], i < texts.lists.size() ? texts.lists[i] : std::string(), form);
   }
   request.args.push_back("--summary");
-  const experiment::ParseResult parsed = experiment::ParseBatchOptions(request.args);
+  // The workers are read by the batch runner's own --jobs rule, but stay out
+  // of the arguments: the outputs do not depend on them.
+  std::vector<std::string> parsedArgs = request.args;
+  if (!texts.jobs.empty()) parsedArgs.insert(parsedArgs.end(), {"--jobs", texts.jobs});
+  const experiment::ParseResult parsed = experiment::ParseBatchOptions(parsedArgs);
   if (const auto* usage = std::get_if<experiment::UsageError>(&parsed)) return usage->message;
   request.options = std::get<experiment::BatchOptions>(parsed);
   if (const std::optional<experiment::PlanProblem> problem = experiment::CheckPlan(request.options)) {
@@ -67,6 +73,11 @@ std::variant<ExperimentRequest, std::string> ReadExperiment(const ExperimentText
   request.settings = plan.SettingCount();
   request.runs = plan.RunCount();
   return request;
+}
+
+unsigned WorkersFor(const ExperimentRequest& request, unsigned processors) {
+  const std::uint64_t wanted = request.options.jobs != 0 ? request.options.jobs : std::max(1U, processors);
+  return static_cast<unsigned>(std::max<std::uint64_t>(1, std::min(wanted, request.runs)));
 }
 
 std::vector<std::string> CommandArguments(const ExperimentRequest& request) {

@@ -31,18 +31,25 @@ struct ExperimentTexts {
   // value, else a comma list of field texts, or of "on" and "off".
   std::vector<std::string> lists = std::vector<std::string>(SettingFields().size());
   bool perRunRows = false;
+  // How many workers run the plan: empty for one per processor. The results
+  // are the same for every number, so it is no part of the arguments.
+  std::string jobs;
 };
 
 // The view's choices for a box's list, in the order they are offered.
 inline constexpr const char* kBoxChoices[] = {"", kBoxOff, kBoxOn, "off,on"};
 
 struct ExperimentRequest {
-  std::vector<std::string> args;  // vellamir-batch's arguments, without --jobs
-  experiment::BatchOptions options;
+  std::vector<std::string> args;     // vellamir-batch's arguments, without --jobs
+  experiment::BatchOptions options;  // its jobs are the texts' workers (0: one per processor)
   bool perRunRows = false;
   std::uint64_t settings = 0;
   std::uint64_t runs = 0;  // in all
 };
+
+// The number of workers to run `request` with on `processors` processors:
+// the texts' number, or one per processor, and never more than there are runs.
+unsigned WorkersFor(const ExperimentRequest& request, unsigned processors);
 
 // The request, or the batch runner's message for the first text it refuses.
 std::variant<ExperimentRequest, std::string> ReadExperiment(const ExperimentTexts& texts, const ModelSettings& form);

@@ -5,6 +5,7 @@ namespace vellamir::session {
 namespace {
 
 constexpr char kPerRunParameter[] = "per-run";
+constexpr char kJobsParameter[] = "jobs";
 
 }  // namespace
 
@@ -16,6 +17,7 @@ std::string ExperimentLinkQuery(const ExperimentTexts& texts) {
     if (!texts.lists[i].empty()) query += std::string("&") + fields[i].name + '=' + PercentEncode(texts.lists[i]);
   }
   if (texts.perRunRows) query += std::string("&") + kPerRunParameter + "=on";
+  if (!texts.jobs.empty()) query += std::string("&") + kJobsParameter + '=' + PercentEncode(texts.jobs);
   return query;
 }
 
@@ -29,6 +31,7 @@ std::optional<ExperimentTexts> ReadExperimentLink(const QueryParameters& paramet
     if (name == "runs") texts.runs = value;
     if (name == "steps") texts.steps = value;
     if (name == kPerRunParameter) texts.perRunRows = value == "on";
+    if (name == kJobsParameter) texts.jobs = value;
     for (std::size_t i = 0; i < fields.size(); ++i) {
       if (name == fields[i].name) texts.lists[i] = value;
     }

@@ -35,6 +35,7 @@ session::ExperimentTexts TextsOf(const val& value) {
   const std::vector<std::string> lists = Strings(value["lists"]);
   for (std::size_t i = 0; i < lists.size() && i < texts.lists.size(); ++i) texts.lists[i] = lists[i];
   texts.perRunRows = value["perRunRows"].as<bool>();
+  texts.jobs = value["jobs"].as<std::string>();
   return texts;
 }
 
@@ -45,6 +46,7 @@ val TextsValue(const session::ExperimentTexts& texts) {
   value.set("steps", texts.steps);
   value.set("lists", StringsValue(texts.lists));
   value.set("perRunRows", texts.perRunRows);
+  value.set("jobs", texts.jobs);
   return value;
 }
 
@@ -100,7 +102,7 @@ val ExperimentViewValue() {
   return view;
 }
 
-val ReadExperimentValue(const val& texts, const Page& page) {
+val ReadExperimentValue(const val& texts, const Page& page, unsigned processors) {
   const auto read = session::ReadExperiment(TextsOf(texts), page.Session().FormSettings());
   val value = val::object();
   if (const auto* problem = std::get_if<std::string>(&read)) {
@@ -113,6 +115,7 @@ val ReadExperimentValue(const val& texts, const Page& page) {
   value.set("plan", session::PlanText(request));
   value.set("args", StringsValue(request.args));
   value.set("runs", static_cast<double>(request.runs));
+  value.set("workers", session::WorkersFor(request, processors));
   return value;
 }
 

@@ -19,13 +19,14 @@
 
 namespace vellamir::web {
 
-// {fields: [{name, box}], defaults: {firstSeed, runs, steps}, boxChoices:
+// {fields: [{name, box}], defaults: {firstSeed, runs, steps, jobs}, boxChoices:
 // [{value, label}], outputs: [{name, id, label, tip, fileName, mediaType,
 // needsPerRunRows}]}
 emscripten::val ExperimentViewValue();
-// {ok: true, plan, args, runs} or {ok: false, message} for the view's texts
-// ({firstSeed, runs, steps, lists: [...], perRunRows}) over the page's form.
-emscripten::val ReadExperimentValue(const emscripten::val& texts, const Page& page);
+// {ok: true, plan, args, runs, workers} or {ok: false, message} for the
+// view's texts ({firstSeed, runs, steps, lists: [...], perRunRows, jobs})
+// over the page's form; `workers` is how many to start on `processors`.
+emscripten::val ReadExperimentValue(const emscripten::val& texts, const Page& page, unsigned processors);
 // The form's value of each input, in the view's order, for the lists left empty.
 emscripten::val ExperimentFormValues(const Page& page);
 // The texts of a link to an experiment, or null for a link to a run.

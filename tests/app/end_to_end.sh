@@ -26,13 +26,13 @@ trap cleanup EXIT
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-read -r -t 20 display <&3
+read -r -t 300 display <&3
 export DISPLAY=":$display"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellamir$' | head -n 1)" || true
+window="$(timeout 300 xdotool search --sync --onlyvisible --name '^Vellamir$' | head -n 1)" || true
 if [[ -z "$window" ]]; then
   echo "end-to-end: the program's window did not appear" >&2
   cat "$work/app.log" >&2
@@ -63,7 +63,7 @@ xdotool mousemove --window "$window" 563 $((20 + top)) click 1  # "new Setup"
 
 # The run has ended when the last plotted segments (step 298) show: blue at
 # the chart's column 347 on its bottom border.
-for _ in $(seq 1 100); do
+for _ in $(seq 1 1500); do  # at most 5 minutes, for a loaded machine
   shoot
   [[ "$(pixel $((416 + 347)) $((112 + 280)))" == "0,0,255" ]] && break
   sleep 0.2
@@ -90,13 +90,13 @@ save_through_dialog() {  # title keys... -- path
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   for key in "${keys[@]}"; do xdotool key "$key"; sleep 0.3; done
   local dialog
-  dialog="$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" || fail "no '$title' dialog"
+  dialog="$(timeout 300 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)" || fail "no '$title' dialog"
   sleep 0.5
   xdotool windowfocus --sync "$dialog" 2>/dev/null || true
   xdotool key ctrl+a BackSpace
   xdotool type --delay 10 "$path"
   xdotool key Return
-  for _ in $(seq 1 50); do [[ -s "$path" ]] && return 0; sleep 0.1; done
+  for _ in $(seq 1 3000); do [[ -s "$path" ]] && return 0; sleep 0.1; done
   fail "'$title' wrote nothing to $path"
 }
 xdotool mousemove --window "$window" 539 $((58 + top)) click 1  # focus in E_probab
@@ -113,7 +113,7 @@ kill "$app_pid"
 wait "$app_pid" 2>/dev/null || true
 QT_SCALE_FACTOR=2 "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
-window="$(timeout 30 xdotool search --sync --onlyvisible --name '^Vellamir$' | head -n 1)" || fail "no window at scale 2"
+window="$(timeout 300 xdotool search --sync --onlyvisible --name '^Vellamir$' | head -n 1)" || fail "no window at scale 2"
 sleep 2  # some steps with curves
 shoot
 top="$(form_top $((2 * 765)) $((2 * 132)))"

@@ -114,8 +114,11 @@ class ExperimentWindowTest : public QObject {
   void pauseAndResumeEndWithTheSameBytesAndCancelKeepsNothing() {
     Windows windows;
     const ExperimentWindow& window = *windows.experiment;
+    // 80 runs of 1000 steps on two workers: far more than they finish
+    // between Run and Pause on any machine, however loaded.
     Type(window, "runsPerSetting", QStringLiteral("40"));
-    Type(window, "steps", QStringLiteral("120"));
+    Type(window, "steps", QStringLiteral("1000"));
+    Type(window, "workers", QStringLiteral("2"));  // the bytes are the same for any number
     ChooseBoth(window, "list-aging");
     auto* run = Child<QPushButton>(window, "runExperiment");
     auto* pause = Child<QPushButton>(window, "pauseExperiment");
@@ -130,7 +133,7 @@ class ExperimentWindowTest : public QObject {
     QTemporaryDir dir;
     QVERIFY(windows.experiment->SaveTo("saveSummary", dir.filePath("paused.csv")));
     QCOMPARE(ReadAll(dir.filePath("paused.csv")),
-             RunBatch({"--seed", "1", "--runs", "40", "--steps", "120", "--vary", "aging=off,on", "--summary"}));
+             RunBatch({"--seed", "1", "--runs", "40", "--steps", "1000", "--vary", "aging=off,on", "--summary"}));
 
     Type(window, "runsPerSetting", QStringLiteral("2000"));
     QVERIFY(EndsAfter(window, [&] {
@@ -172,7 +175,9 @@ class ExperimentWindowTest : public QObject {
       QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(control);
       QVERIFY2(heard != nullptr && !heard->text(QAccessible::Name).isEmpty(), qPrintable(control->objectName()));
     }
-    QCOMPARE(controls, 3 + 5 + 1 + 3 + 3 + static_cast<int>(vellamir::session::ExperimentOutputs().size()));
+    // seed, runs, steps; the five inputs; per-run rows; workers; run, pause,
+    // cancel; the counts shown; the outputs
+    QCOMPARE(controls, 3 + 5 + 1 + 1 + 3 + 3 + static_cast<int>(vellamir::session::ExperimentOutputs().size()));
   }
 };
 

@@ -16,6 +16,7 @@
 using vellamir::app::ControlKind;
 using vellamir::app::ControlRow;
 using vellamir::app::FixedEdge;
+using vellamir::app::kPatienceMs;
 using vellamir::app::TForm1;
 
 namespace {
@@ -145,7 +146,7 @@ class FormTest : public QObject {
     QCOMPARE(Widgets(form).Lbl_Prob->buddy(), Widgets(form).E_probab);
     QCOMPARE(Widgets(form).E_statProb->accessibleName(), QStringLiteral("State 1/2 Probability in %"));
     // A screen reader reads the step counter as its number.
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, kPatienceMs);
     Widgets(form).B_stop->click();
     QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(Widgets(form).lbl_Steps);
     QVERIFY(counter != nullptr);
@@ -197,7 +198,7 @@ class FormTest : public QObject {
   void runsToTheAutomaticStopAtThreeHundred() {
     TForm1 form;
     form.show();
-    QTRY_COMPARE_WITH_TIMEOUT(form.Model().TimeStep(), 300, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(form.Model().TimeStep(), 300, kPatienceMs);
     QTest::qWait(20);
     QCOMPARE(form.Model().TimeStep(), 300);
     QVERIFY(!Widgets(form).Timer1->isActive());
@@ -207,7 +208,7 @@ class FormTest : public QObject {
 
   void startStopPausesResumesAndRunsPastThreeHundred() {
     TForm1 form;
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 5, kPatienceMs);
     Widgets(form).B_stop->click();
     QVERIFY(!Widgets(form).Timer1->isActive());
     const int paused = form.Model().TimeStep();
@@ -215,12 +216,12 @@ class FormTest : public QObject {
     QCOMPARE(form.Model().TimeStep(), paused);
     QTest::keyClick(Widgets(form).B_stop, Qt::Key_Space);  // the keyboard works the buttons too
     QVERIFY(Widgets(form).Timer1->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > paused, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > paused, kPatienceMs);
 
-    QTRY_COMPARE_WITH_TIMEOUT(Widgets(form).Timer1->isActive(), false, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(Widgets(form).Timer1->isActive(), false, kPatienceMs);
     QCOMPARE(form.Model().TimeStep(), 300);
     QTest::keyClick(Widgets(form).B_stop, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 320, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 320, kPatienceMs);
     QVERIFY(Widgets(form).Timer1->isActive());
     QCOMPARE(Widgets(form).Chart1->Elements().Count(), 898U);
     Widgets(form).B_stop->click();
@@ -229,7 +230,7 @@ class FormTest : public QObject {
 
   void newSetupMidRunStartsAfresh() {
     TForm1 form;
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 30, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 30, kPatienceMs);
     Widgets(form).B_stop->click();
     const QString label = Widgets(form).lbl_Steps->text();
     Widgets(form).B_setup->click();
@@ -239,14 +240,14 @@ class FormTest : public QObject {
     QCOMPARE(Widgets(form).lbl_Steps->text(), label);  // the label keeps the old number until step 1
     QCOMPARE(Widgets(form).DrawImage->Picture().pixel(202, 202), kWhite);
     QCOMPARE(Widgets(form).DrawImage->Picture().pixel(198, 202), kBlack);
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 1, kPatienceMs);
     Widgets(form).B_stop->click();
     QCOMPARE(Widgets(form).lbl_Steps->text(), QString::number(form.Model().TimeStep()));
   }
 
   void badFieldInSetupIsReportedAndChangesNothing() {
     TForm1 form;
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 10, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 10, kPatienceMs);
     Widgets(form).B_stop->click();
     const int step = form.Model().TimeStep();
     const QImage picture = Picture(form);
@@ -271,11 +272,11 @@ class FormTest : public QObject {
   void badFieldInAStepIsReportedOnceAndPausesTheRun() {
     vellamir::SplitMixSeedSource seeds(5);
     TForm1 form(&seeds);
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() >= 3, kPatienceMs);
     Widgets(form).E_death->setText(QString());
     ReportSeen seen;
     CloseNextReport(form, seen);
-    QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), kPatienceMs);
     QCOMPARE(seen.text, QStringLiteral("'' ist kein g\u00fcltiger Integerwert."));
     QCOMPARE(seen.boxes, 1);
     QVERIFY(!seen.stepRanWhileOpen);
@@ -286,7 +287,7 @@ class FormTest : public QObject {
 
     Widgets(form).E_death->setText(QStringLiteral("30"));
     Widgets(form).B_stop->click();
-    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > step, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.Model().TimeStep() > step, kPatienceMs);
   }
 
   void reportShowsMarkupAsPlainText() {
@@ -296,7 +297,7 @@ class FormTest : public QObject {
     ReportSeen seen;
     CloseNextReport(form, seen);
     Widgets(form).B_stop->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.text.isEmpty(), kPatienceMs);
     QCOMPARE(seen.text, QStringLiteral("'<b>x</b><img src=\"y\">' ist kein g\u00fcltiger Integerwert."));
     QCOMPARE(seen.format, Qt::PlainText);
   }

@@ -13,6 +13,11 @@
 
 namespace vellamir::app {
 
+// How long a test waits for the window to do what it is to do before it
+// gives up: long enough for any loaded machine, since a test fails by what
+// the window does, never by how fast it does it.
+inline constexpr int kPatienceMs = 600000;
+
 struct FormWidgets {
   QFrame* ZeichenPanel;
   QTimer* Timer1;

@@ -32,6 +32,7 @@
 #include "form_widgets.h"
 #include "version.h"
 
+using vellamir::app::kPatienceMs;
 using vellamir::app::TForm1;
 using vellamir::app::WindowAdditions;
 
@@ -147,7 +148,7 @@ class WindowAdditionsTest : public QObject {
     Widgets(w.form).Cb_aging->setChecked(aging);
     Widgets(w.form).Cb_rnd->setChecked(randomCells);
     w.form.B_setupClick();  // a second run with the same seed: the same run
-    QTRY_VERIFY_WITH_TIMEOUT(!Widgets(w.form).Timer1->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Widgets(w.form).Timer1->isActive(), kPatienceMs);
     QCOMPARE(w.form.Model().TimeStep(), 300);
     for (int i = 0; i < 12; ++i) Action(w, "singleStep")->trigger();  // past the chart's end
     QCOMPARE(w.form.Model().TimeStep(), 312);
@@ -177,7 +178,7 @@ class WindowAdditionsTest : public QObject {
 
   void theChartPictureIsWhatTheChartShows() {
     Window w({7, std::nullopt});
-    QTRY_VERIFY_WITH_TIMEOUT(w.form.Model().TimeStep() >= 20, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.form.Model().TimeStep() >= 20, kPatienceMs);
     w.form.B_stopClick();
     const QString path = dir_.filePath(QStringLiteral("chart.png"));
     QVERIFY(w.additions.File().SaveTo("saveChart", path));
@@ -309,7 +310,7 @@ class WindowAdditionsTest : public QObject {
   void aFailedSaveKeepsTheEarlierFile() {
     QFETCH(int, which);
     Window w({5, std::nullopt});
-    QTRY_VERIFY_WITH_TIMEOUT(!Widgets(w.form).Timer1->isActive(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Widgets(w.form).Timer1->isActive(), kPatienceMs);
     const QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("earlier"));
     QFile earlier(path);

@@ -8,13 +8,20 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "killed shard test: $*" >&2; exit 1; }
 
-# Enough work that a shard runs for several times the 0.3 s before it is
-# killed (about 1 s here).
 options=(--seed 19 --runs 24 --steps 300 --probab 60 --aging --lattice 401x401 --summary --jobs 1)
 "$batch" "${options[@]}" --shard 0/2 --output "$work/part-0.csv"
-# Killed after a moment, long before its 12 runs are done.
+# The shard killed is one of far more runs than any machine finishes in a
+# while (hundreds of times the shard above), killed once it has started
+# writing: mid-run however fast or slow the machine is.
+"$batch" "${options[@]}" --runs 2400 --shard 1/2 --output "$work/part-1.csv" &
+shard_pid=$!
+until compgen -G "$work/.vellamir.*" >/dev/null; do
+  kill -0 "$shard_pid" 2>/dev/null || fail "the shard ended before it could be killed"
+  sleep 0.05
+done
+kill -KILL "$shard_pid"
 status=0
-timeout -s KILL 0.3 "$batch" "${options[@]}" --shard 1/2 --output "$work/part-1.csv" || status=$?
+wait "$shard_pid" || status=$?
 [[ $status -eq 137 ]] || fail "the shard was not killed mid-run (status $status)"
 [[ ! -e "$work/part-1.csv" ]] || fail "a killed shard left a file under its output name"
 [[ ! -e "$work/part-1.csv.shard.json" ]] || fail "a killed shard left a record"

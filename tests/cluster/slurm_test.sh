@@ -82,12 +82,13 @@ $node State=UNKNOWN
 PartitionName=test Nodes=localhost Default=YES MaxTime=INFINITE State=UP
 CONF
 
-for _ in $(seq 1 50); do [[ -S "$work/munge/socket" ]] && break; sleep 0.1; done
+# Each wait below is bounded at minutes, for a loaded machine.
+for _ in $(seq 1 3000); do [[ -S "$work/munge/socket" ]] && break; sleep 0.1; done
 slurmctld -D -i >"$work/slurmctld.out" 2>&1 &
 pids+=($!)
 slurmd -D -N localhost >"$work/slurmd.out" 2>&1 &
 pids+=($!)
-for _ in $(seq 1 100); do
+for _ in $(seq 1 1500); do
   [[ "$(sinfo -h -o %T 2>/dev/null)" == idle ]] && break
   sleep 0.2
 done
@@ -101,7 +102,7 @@ started=$(milliseconds)
 export VELLAMIR_BATCH="$batch"
 ids="$("$examples/submit.sh" 4 "$work/out" "$work/result.csv" "${options[@]}")" || fail "submission failed"
 echo "$ids" >&2
-for _ in $(seq 1 600); do
+for _ in $(seq 1 3000); do
   [[ -z "$(squeue -h -o %i)" ]] && break
   sleep 0.2
 done

@@ -50,8 +50,14 @@ TEST(ExperimentJob, GivesTheBatchRunnersBytesForAnyNumberOfWorkers) {
 }
 
 TEST(ExperimentJob, PausedAndResumedEndsWithTheSameBytes) {
-  const std::string summary = BatchOutput(kArgs);
-  ExperimentJob job(Options(), false, 2);
+  // 400 runs on two workers: far more than they finish between the job's
+  // start and the pause on any machine, however loaded.
+  std::vector<std::string> args = kArgs;
+  args[3] = "100";
+  const std::string summary = BatchOutput(args);
+  BatchOptions options = Options();
+  options.runs = 100;
+  ExperimentJob job(options, false, 2);
   job.Pause();
   EXPECT_EQ(job.CurrentState(), ExperimentJob::State::kPaused);
   const std::uint64_t heldAt = job.RunsDone();

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "experiment/experiment_json.h"
 #include "experiment/experiment_plan.h"
+#include "session/experiment_link.h"
 #include "session/experiment_report.h"
 
 namespace vellamir::session {
@@ -81,9 +83,12 @@ TEST(ExperimentForm, BadTextsGiveTheBatchRunnersMessagesBeforeAnythingRuns) {
   noSeed.firstSeed = "";
   ExperimentTexts perRun = Texts({"10,20,30,40"}, "100", "3000");
   perRun.perRunRows = true;
+  ExperimentTexts noWorkers = Texts({});
+  noWorkers.jobs = "0";
   const Case cases[] = {
       {Texts({}, "0"), "invalid value '0' for option '--runs'"},
       {Texts({}, "3", "x"), "invalid value 'x' for option '--steps'"},
+      {noWorkers, "invalid value '0' for option '--jobs'"},
       {noSeed, "invalid value '' for option '--seed'"},
       {Texts({"20,abc"}), "'abc' ist kein gültiger Integerwert."},
       {Texts({"", "", "", "", "yes"}), "invalid value 'aging=yes' for option '--vary'"},
@@ -101,6 +106,48 @@ TEST(ExperimentForm, BadTextsGiveTheBatchRunnersMessagesBeforeAnythingRuns) {
     ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.message;
     EXPECT_EQ(std::get<std::string>(read), c.message);
   }
+}
+
+// The workers change how the plan runs, never what it makes: they stay out
+// of the arguments, the command and the experiment, and go into the link.
+TEST(ExperimentForm, WorkersAreTheTextsNumberOrOnePerProcessorAndNeverMoreThanRuns) {
+  struct Case {
+    std::string jobs;
+    std::string runs;
+    unsigned processors;
+    unsigned workers;
+  };
+  const Case cases[] = {
+      {"", "3", 64, 3},   {"", "10", 2, 2},  {"", "10", 0, 1},
+      {"1", "10", 64, 1}, {"7", "3", 64, 3}, {"1024", "2000", 2, 1024},
+  };
+  const auto plain = std::get<ExperimentRequest>(ReadExperiment(Texts({}), Form()));
+  for (const Case& c : cases) {
+    ExperimentTexts texts = Texts({}, c.runs);
+    texts.jobs = c.jobs;
+    const auto read = ReadExperiment(texts, Form());
+    ASSERT_TRUE(std::holds_alternative<ExperimentRequest>(read)) << c.jobs;
+    const auto& request = std::get<ExperimentRequest>(read);
+    EXPECT_EQ(WorkersFor(request, c.processors), c.workers) << c.jobs << ' ' << c.runs << ' ' << c.processors;
+    if (c.runs == "3") {
+      EXPECT_EQ(request.args, plain.args);
+      EXPECT_EQ(ExperimentCommand(request), ExperimentCommand(plain));
+    }
+  }
+  ExperimentTexts texts = Texts({"20,40"});
+  texts.jobs = "5";
+  const std::string query = ExperimentLinkQuery(texts);
+  EXPECT_NE(query.find("&jobs=5"), std::string::npos) << query;
+  QueryParameters parameters;
+  for (std::size_t at = 0; at < query.size();) {
+    const std::size_t end = std::min(query.find('&', at), query.size());
+    const std::string pair = query.substr(at, end - at);
+    parameters.emplace_back(pair.substr(0, pair.find('=')), pair.substr(pair.find('=') + 1));
+    at = end + 1;
+  }
+  const std::optional<ExperimentTexts> read = ReadExperimentLink(parameters);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->jobs, "5");
 }
 
 TEST(ExperimentReport, ProgressAndTheFinalStepTable) {

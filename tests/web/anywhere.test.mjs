@@ -150,12 +150,11 @@ describe('offline', () => {
     await page.waitForFunction(async () => {
       const keys = await caches.keys();
       return keys.length === 1 && keys[0] === 'vellamir-0123456789abcdef';
-    }, { timeout: 60000, polling: 200 });
+    }, { polling: 200 });
     // The server gone, the page still opens, runs and exports the batch
     // runner's bytes.
-    own.stop();
+    await own.stop();
     own = null;
-    await new Promise((resolve) => setTimeout(resolve, 200));
     await page.reload({ waitUntil: 'load' });
     await page.waitForSelector('#lbl_Steps');
     assert.equal(await page.title(), 'Vellamir 2');

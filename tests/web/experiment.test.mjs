@@ -1,7 +1,8 @@
 // The page's experiment view in a real browser: its workers' merged results
 // are the batch runner's bytes (summary, per-run rows, plot), a copied link
 // repeats the experiment, a bad list is refused before anything runs, and a
-// paused and resumed experiment ends with the same bytes.
+// paused and resumed experiment ends with the same bytes, for any number of
+// workers.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -28,8 +29,8 @@ async function choose(page, selector, value) {
   await page.$eval(selector, (element) => element.dispatchEvent(new Event('input', { bubbles: true })));
 }
 
-function waitForExperiment(page, timeout = 600000) {
-  return page.waitForFunction(() => document.documentElement.dataset.experiment === 'done', { timeout });
+function waitForExperiment(page) {
+  return page.waitForFunction(() => document.documentElement.dataset.experiment === 'done');
 }
 
 // The sweep of the README: 4 x 2 settings, 50 runs each, 300 steps.
@@ -40,7 +41,9 @@ describe('the experiment view', () => {
     const { page, downloads } = await open();
     await page.click('#open-experiment');
     assert.equal(await page.$eval('#open-experiment', (button) => button.getAttribute('aria-expanded')), 'true');
-    assert.ok(await page.evaluate(() => navigator.hardwareConcurrency >= 2), 'two workers at least');
+    // One worker a processor unless the view says otherwise.
+    assert.equal(await page.$eval('#experiment-jobs', (input) => input.placeholder),
+      `one per processor (${await page.evaluate(() => navigator.hardwareConcurrency)})`);
     await type(page, '#experiment-runs', '50');
     await type(page, '#experiment-probab', '20,40,60,80');
     await choose(page, '#experiment-aging', 'off,on');
@@ -113,19 +116,49 @@ describe('the experiment view', () => {
     });
   }
 
-  it('ends a paused and resumed experiment with the same bytes', async () => {
-    const { page, downloads } = await open('?experiment=1&seed=5&runs=60&steps=200&aging=off,on');
-    await page.waitForFunction(() => document.getElementById('experiment-progress').value > 0);
-    await page.click('#experiment-pause');
-    assert.match(await text(page, '#experiment-progress-text'), /^Paused: \d+ of 120 runs$/);
-    await new Promise((resolve) => setTimeout(resolve, 300));
+  it('ends a paused and resumed experiment with the same bytes, whatever the workers', async () => {
+    // Two workers, each with 60 runs of 500 steps, far more than a worker's
+    // first slice of a few dozen milliseconds can run (about one run here);
+    // Run and Pause are pressed in one task, so the pause comes before any
+    // worker has answered, however fast the machine is.
+    const { page, downloads } = await open();
+    await page.click('#open-experiment');
+    await type(page, '#experiment-seed', '5');
+    await type(page, '#experiment-runs', '60');
+    await type(page, '#experiment-steps', '500');
+    await type(page, '#experiment-death', '20,40');
+    await choose(page, '#experiment-aging', 'on');
+    await type(page, '#experiment-jobs', '2');
+    await page.evaluate(() => {
+      document.getElementById('experiment-run').click();
+      document.getElementById('experiment-pause').click();
+    });
+    // Paused once the slices asked for before the pause are back.
+    await page.waitForFunction(() => document.documentElement.dataset.experiment === 'paused');
     const held = await page.$eval('#experiment-progress', (bar) => bar.value);
+    assert.ok(held < 120, `${held} runs done in the first slices`);
+    assert.equal(await text(page, '#experiment-progress-text'), `Paused: ${held} of 120 runs`);
     await new Promise((resolve) => setTimeout(resolve, 300));
     assert.equal(await page.$eval('#experiment-progress', (bar) => bar.value), held, 'nothing runs while paused');
     await page.click('#experiment-pause');
     await waitForExperiment(page);
     await page.click('#experiment-save-summary');
     assert.equal((await downloaded(downloads, 'vellamir-summary.csv')).toString(),
-      runBatch(['--seed', '5', '--runs', '60', '--steps', '200', '--vary', 'aging=off,on', '--summary']).toString());
+      runBatch(['--seed', '5', '--runs', '60', '--steps', '500', '--vary', 'death=20,40', '--aging', '--summary'])
+        .toString());
+  });
+
+  it('takes its workers from a link, and refuses a number the batch runner refuses', async () => {
+    const { page, downloads } = await open('?experiment=1&seed=3&runs=7&steps=40&probab=30,70&jobs=3');
+    await waitForExperiment(page);
+    assert.equal(await page.$eval('#experiment-jobs', (input) => input.value), '3');
+    await page.click('#experiment-save-summary');
+    assert.equal((await downloaded(downloads, 'vellamir-summary.csv')).toString(),
+      runBatch(['--seed', '3', '--runs', '7', '--steps', '40', '--vary', 'probab=30,70', '--summary']).toString());
+    await page.click('#experiment-copy-link');
+    assert.match(await clipboard(page), /&jobs=3$/);
+    await type(page, '#experiment-jobs', '0');
+    assert.equal(await text(page, '#experiment-plan'), "invalid value '0' for option '--jobs'");
+    assert.ok(await page.$eval('#experiment-run', (button) => button.disabled));
   });
 });

@@ -17,6 +17,11 @@ export { serverScript };
 const batchBinary = process.env.VELLAMIR_BATCH;
 const serverScript = fileURLToPath(new URL('../../scripts/lib/serve_static.mjs', import.meta.url));
 
+// How long a test waits for what the page is to do before it gives up: long
+// enough for any loaded machine, since a test fails only by what the page
+// does, never by how fast it does it.
+export const kPatienceMs = 600000;
+
 // The tests' own folders (the browser's profile, downloads, snapshots),
 // removed when the browser is closed.
 const folders = [];
@@ -28,9 +33,10 @@ export function temporaryFolder(kind) {
 
 // The static server on `folder` (the site by default) and any free port.
 // `asUser` runs it as that user id (the tests run it as nobody when they
-// are root, whom no file mode stops).
-export async function startServer(folder = site, { asUser } = {}) {
-  const command = [process.execPath, serverScript, folder, '0'];
+// are root, whom no file mode stops), from `script` (a copy of the server
+// that user can read) when given. `stop()` resolves once it has ended.
+export async function startServer(folder = site, { asUser, script = serverScript } = {}) {
+  const command = [process.execPath, script, folder, '0'];
   if (asUser !== undefined) command.unshift('setpriv', `--reuid=${asUser}`, `--regid=${asUser}`, '--clear-groups');
   const child = spawn(command[0], command.slice(1), { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
@@ -38,9 +44,16 @@ export async function startServer(folder = site, { asUser } = {}) {
     child.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
     child.stdout.once('data', (data) => resolve(data.toString().trim()));
   });
+  const ended = new Promise((resolve) => {
+    if (child.exitCode !== null || child.signalCode !== null) resolve();
+    else child.once('exit', resolve);
+  });
   return {
     url,
-    stop: () => process.kill(child.pid, 'SIGTERM'),
+    stop: () => {
+      process.kill(child.pid, 'SIGTERM');
+      return ended;
+    },
   };
 }
 
@@ -79,6 +92,15 @@ export async function openPage(browser, server, query = '', viewport = {},
   const context = await browser.createBrowserContext();
   await context.overridePermissions(server.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   const page = await context.newPage();
+  page.setDefaultTimeout(kPatienceMs);
+  // VELLAMIR_TEST_PROCESSORS stands in for a machine with that many
+  // processors, as the page sees it.
+  const processors = Number(process.env.VELLAMIR_TEST_PROCESSORS);
+  if (processors > 0) {
+    await page.evaluateOnNewDocument((count) => {
+      Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => count });
+    }, processors);
+  }
   const requests = [];
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -106,7 +128,7 @@ export async function openPage(browser, server, query = '', viewport = {},
   return { page, context, requests, errors, downloads };
 }
 
-export function waitForRunEnd(page, timeout = 20000) {
+export function waitForRunEnd(page, timeout = kPatienceMs) {
   return page.waitForFunction(
     () => document.documentElement.dataset.run === 'paused' && document.getElementById('lbl_Steps').textContent === '300',
     { timeout });
@@ -117,7 +139,7 @@ export function waitForPause(page) {
 }
 
 // The bytes of a finished download of that name.
-export async function downloaded(folder, name, timeout = 10000) {
+export async function downloaded(folder, name, timeout = kPatienceMs) {
   const end = Date.now() + timeout;
   while (Date.now() < end) {
     const done = existsSync(join(folder, name)) && !readdirSync(folder).some((file) => file.endsWith('.crdownload'));

@@ -3,10 +3,10 @@
 // port in use and ::1.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { chmodSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { chmodSync, copyFileSync, mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { after, before, it } from 'node:test';
 import { serverScript, startServer } from './harness.mjs';
 
@@ -42,19 +42,45 @@ it('serves nothing outside the site, and only reads', async () => {
   assert.equal((await get('/index.html', 'POST')).status, 405);
 });
 
-it('answers 403 for a file it may not read, and goes on serving', async () => {
+// Whether every folder above `path` lets others through, and `program` is
+// theirs to run, so that a server running as another user can start there.
+function othersCanReach(path, program) {
+  const parents = [];
+  for (let folder = dirname(path); ; folder = dirname(folder)) {
+    parents.push(folder);
+    if (folder === dirname(folder)) break;
+  }
+  return parents.every((folder) => (statSync(folder).mode & 0o001) !== 0) && (statSync(program).mode & 0o001) !== 0;
+}
+
+it('answers 403 for a file it may not read, and goes on serving', async (context) => {
+  // Root reads every file whatever its mode: the server runs as nobody then,
+  // from a copy of its script beside the site in a folder of the test's
+  // own, whatever the modes of the folders the checkout lies in.
+  const root = process.getuid() === 0;
   const folder = mkdtempSync(join(tmpdir(), 'vellamir-served-'));
-  chmodSync(folder, 0o755);
-  writeFileSync(join(folder, 'index.html'), '<p>here</p>');
-  writeFileSync(join(folder, 'secret.txt'), 'no');
-  chmodSync(join(folder, 'secret.txt'), 0o000);
-  // Root reads every file whatever its mode: the server runs as nobody then.
-  const own = await startServer(folder, process.getuid() === 0 ? { asUser: 65534 } : {});
   try {
-    assert.equal((await get('/secret.txt', 'GET', { url: own.url })).status, 403);
-    assert.equal((await get('/', 'GET', { url: own.url })).status, 200);
+    if (root && !othersCanReach(folder, process.execPath)) {
+      context.skip(`nobody cannot reach ${tmpdir()} or run ${process.execPath}`);
+      return;
+    }
+    const served = join(folder, 'site');
+    mkdirSync(served);
+    const script = join(folder, 'serve_static.mjs');
+    copyFileSync(serverScript, script);
+    for (const path of [folder, served]) chmodSync(path, 0o755);
+    chmodSync(script, 0o644);
+    writeFileSync(join(served, 'index.html'), '<p>here</p>', { mode: 0o644 });
+    writeFileSync(join(served, 'secret.txt'), 'no');
+    chmodSync(join(served, 'secret.txt'), 0o000);
+    const own = await startServer(served, root ? { asUser: 65534, script } : {});
+    try {
+      assert.equal((await get('/secret.txt', 'GET', { url: own.url })).status, 403);
+      assert.equal((await get('/', 'GET', { url: own.url })).status, 200);
+    } finally {
+      await own.stop();
+    }
   } finally {
-    own.stop();
     rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -93,6 +93,9 @@ void ExperimentWindow::AddPlanRows(QFormLayout* form) {
   perRun_->setObjectName(QStringLiteral("perRunRows"));
   connect(perRun_, &QCheckBox::toggled, this, &ExperimentWindow::UpdatePlan);
   form->addRow(perRun_);
+  jobs_ = addLine("workers", tr("&Workers:"), defaults.jobs);
+  jobs_->setPlaceholderText(tr("one per processor (%1)").arg(std::max(1, QThread::idealThreadCount())));
+  jobs_->setToolTip(tr("How many workers run the experiment at once; the results are the same for every number"));
   plan_ = new QLabel(this);
   plan_->setObjectName(QStringLiteral("plan"));
   plan_->setWordWrap(true);
@@ -174,6 +177,7 @@ session::ExperimentTexts ExperimentWindow::Texts() const {
                                                : boxLists_[i]->currentData().toString().toStdString();
   }
   texts.perRunRows = perRun_->isChecked();
+  texts.jobs = jobs_->text().toStdString();
   return texts;
 }
 
@@ -201,7 +205,8 @@ void ExperimentWindow::Start() {
   job_.reset();
   plot_->Clear();
   for (const auto& [row, button] : outputs_) button->setEnabled(false);
-  const auto threads = static_cast<unsigned>(std::max(1, QThread::idealThreadCount()));
+  const unsigned threads =
+      session::WorkersFor(*request_, static_cast<unsigned>(std::max(1, QThread::idealThreadCount())));
   // The job's end is heard at once, through the event loop, not at the next poll.
   job_ = std::make_unique<experiment::ExperimentJob>(request_->options, request_->perRunRows, threads, [this] {
     QMetaObject::invokeMethod(this, &ExperimentWindow::Poll, Qt::QueuedConnection);
@@ -273,7 +278,7 @@ void ExperimentWindow::ShowEnded(State state) {
 }
 
 void ExperimentWindow::SetEditable(bool editable) {
-  for (QLineEdit* line : {seed_, runs_, steps_}) line->setEnabled(editable);
+  for (QLineEdit* line : {seed_, runs_, steps_, jobs_}) line->setEnabled(editable);
   for (QLineEdit* line : fieldLists_) {
     if (line != nullptr) line->setEnabled(editable);
   }

@@ -71,6 +71,7 @@ class ExperimentWindow final : public QWidget {
   QLineEdit* seed_ = nullptr;
   QLineEdit* runs_ = nullptr;
   QLineEdit* steps_ = nullptr;
+  QLineEdit* jobs_ = nullptr;
   std::vector<QLineEdit*> fieldLists_;  // by input; null for a box
   std::vector<QComboBox*> boxLists_;    // by input; null for a field
   QCheckBox* perRun_ = nullptr;

@@ -25,13 +25,15 @@ export class WorkerPool {
 export class ExperimentRunner {
   // `merge` is the module's ExperimentMerge for `shards` shards, run on the
   // first `shards` workers of `pool`; `events.progress(done)`,
-  // `events.done()` and `events.failed(message)`.
+  // `events.done()`, `events.failed(message)` and `events.settled()`, said
+// once a paused experiment has no slice on its way any more.
   constructor(merge, pool, shards, events) {
     this.merge = merge;
     this.events = events;
     this.paused = false;
     this.over = false;
     this.waiting = [];
+    this.asked = shards; // slices asked for and not yet answered
     this.done = new Array(shards).fill(0);
     pool.grow(shards);
     this.experiment = ++pool.experiments;
@@ -51,6 +53,7 @@ export class ExperimentRunner {
 
   pause() {
     this.paused = true;
+    this.#settleIfPaused();
   }
 
   resume() {
@@ -63,12 +66,18 @@ export class ExperimentRunner {
     this.waiting = [];
   }
 
+  #settleIfPaused() {
+    if (this.paused && this.asked === 0 && !this.over) this.events.settled();
+  }
+
   #ask(worker) {
+    ++this.asked;
     worker.postMessage({ type: 'go', experiment: this.experiment });
   }
 
   #received(worker, message) {
     if (this.over || message.experiment !== this.experiment) return;
+    --this.asked;
     if (message.error) {
       this.#fail(message.error);
       return;
@@ -88,7 +97,9 @@ export class ExperimentRunner {
     if (this.merge.complete()) {
       this.over = true;
       this.events.done();
+      return;
     }
+    this.#settleIfPaused();
   }
 
   #fail(message) {

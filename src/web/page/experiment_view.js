@@ -62,6 +62,7 @@ export class ExperimentView {
       steps: this.steps.value,
       lists: this.lists.map((control) => control.value),
       perRunRows: this.perRun.checked,
+      jobs: this.jobs.value,
     };
   }
 
@@ -77,11 +78,12 @@ export class ExperimentView {
       control.value = text;
     });
     this.perRun.checked = texts.perRunRows;
+    this.jobs.value = texts.jobs;
     this.updatePlan();
   }
 
   updatePlan() {
-    const read = this.module.readExperiment(this.texts(), this.page);
+    const read = this.module.readExperiment(this.texts(), this.page, this.#processors());
     this.plan.textContent = read.ok ? read.plan : read.message;
     this.plan.classList.toggle('problem', !read.ok);
     this.runButton.disabled = !read.ok || this.runner !== null;
@@ -91,7 +93,7 @@ export class ExperimentView {
   run() {
     const read = this.updatePlan();
     if (!read.ok || this.runner) return false;
-    const workers = Math.max(1, Math.min(this.#processors(), read.runs));
+    const workers = read.workers;
     this.pool ??= new WorkerPool(workers);
     this.merge?.delete();
     this.merge = new this.module.ExperimentMerge(this.texts(), this.page, workers);
@@ -106,6 +108,7 @@ export class ExperimentView {
     this.progressText.textContent = this.merge.progress(0, 0);
     this.runner = new ExperimentRunner(this.merge, this.pool, workers, {
       progress: (done) => this.#showProgress(done),
+      settled: () => this.#showPaused(),
       done: () => this.#ended('done'),
       failed: (message) => this.#ended(`The experiment stopped: ${message}`),
     });
@@ -119,14 +122,26 @@ export class ExperimentView {
       this.runner.resume();
       this.resumedAt = performance.now();
       this.pauseButton.textContent = 'Pause';
+      document.documentElement.dataset.experiment = 'running';
       this.actions.announce('experiment resumed');
     } else {
       this.runner.pause();
       this.runningMs += performance.now() - this.resumedAt;
       this.pauseButton.textContent = 'Resume';
-      this.progressText.textContent = `Paused: ${this.merge.progress(this.runner.runsDone, 0)}`;
+      this.#showPausedCount();
       this.actions.announce(this.progressText.textContent);
     }
+  }
+
+  #showPausedCount() {
+    this.progressText.textContent = `Paused: ${this.merge.progress(this.runner.runsDone, 0)}`;
+  }
+
+  // Every slice asked for before the pause has come back: nothing runs
+  // until Resume, and the count shown is final.
+  #showPaused() {
+    this.#showPausedCount();
+    document.documentElement.dataset.experiment = 'paused';
   }
 
   cancel() {
@@ -145,6 +160,11 @@ export class ExperimentView {
 
   #showProgress(done) {
     this.progress.value = done;
+    // A slice that was on its way when the run paused still counts.
+    if (this.runner?.paused) {
+      this.#showPausedCount();
+      return;
+    }
     if (performance.now() - this.announcedAt < kAnnounceMs) return;
     this.announcedAt = performance.now();
     this.progressText.textContent = this.merge.progress(done, this.#seconds());
@@ -183,7 +203,9 @@ export class ExperimentView {
   }
 
   #setRunning(running) {
-    for (const control of [this.seed, this.runs, this.steps, this.perRun, ...this.lists]) control.disabled = running;
+    for (const control of [this.seed, this.runs, this.steps, this.perRun, this.jobs, ...this.lists]) {
+      control.disabled = running;
+    }
     this.pauseButton.disabled = !running;
     this.cancelButton.disabled = !running;
     this.pauseButton.textContent = 'Pause';
@@ -242,6 +264,10 @@ export class ExperimentView {
     this.view.fields.forEach((field, i) => rows.push(labelled(field.name, this.lists[i])));
     this.perRun = element('input', { id: 'experiment-per-run', type: 'checkbox' });
     rows.push(element('label', { className: 'experiment-box' }, this.perRun, " Keep every run's rows (per-run CSV)"));
+    this.jobs = line('experiment-jobs', defaults.jobs);
+    this.jobs.placeholder = `one per processor (${this.#processors()})`;
+    this.jobs.title = 'How many workers run the experiment at once; the results are the same for every number';
+    rows.push(labelled('Workers', this.jobs));
     this.plan = element('p', { id: 'experiment-plan' });
     this.plan.setAttribute('role', 'status');
     const form = element('div', { className: 'experiment-form' }, ...rows, this.plan);

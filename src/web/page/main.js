@@ -173,7 +173,11 @@ const seedDialog = new SeedDialog((typed) => page.chooseSeed(typed), () => {
   note(`${page.seedStatus()}: takes effect at the next set-up`);
 });
 toolbar = new Toolbar(document.getElementById('toolbar'), speeds, module.outputs(), cannotRepeat, {
-  singleStep: () => loop.singleStep(),
+  // A single step is shown at once, as a pause is: the page draws it
+  // without waiting for the screen's next frame.
+  singleStep: () => {
+    if (loop.singleStep()) draw();
+  },
   speed: (name) => {
     page.setSpeed(name);
     showSpeed();

@@ -14,8 +14,12 @@ export class RunLoop {
     this.onStateChange = onStateChange;
     this.isBlocked = isBlocked;
     this.pending = null;
+    // Each scheduled tick carries the number it was scheduled under; a
+    // cancelled one (a message already on its way) is told apart by it, so
+    // that a kick never leaves two chains of ticks running.
+    this.scheduled = 0;
     this.channel = new MessageChannel();
-    this.channel.port1.onmessage = () => this.#tick();
+    this.channel.port1.onmessage = (event) => this.#tick(event.data);
     this.wasActive = page.timerActive();
   }
 
@@ -26,29 +30,34 @@ export class RunLoop {
     if (this.page.timerActive() && !this.isBlocked()) this.#schedule(0);
   }
 
-  // One step while the run is paused (the toolbar's Single Step).
+  // One step while the run is paused (the toolbar's Single Step); returns
+  // whether it stepped.
   singleStep() {
-    if (this.page.timerActive() || this.isBlocked()) return;
+    if (this.page.timerActive() || this.isBlocked()) return false;
     this.#step();
     this.#reportState();
+    return true;
   }
 
   #schedule(delay) {
+    const number = ++this.scheduled;
     if (delay === 0 || this.page.intervalMs() <= 1) {
       this.pending = 'message';
-      this.channel.port2.postMessage(null);
+      this.channel.port2.postMessage(number);
     } else {
-      this.pending = setTimeout(() => this.#tick(), delay);
+      this.pending = setTimeout(() => this.#tick(number), delay);
     }
   }
 
   #cancel() {
     if (this.pending !== null && this.pending !== 'message') clearTimeout(this.pending);
     this.pending = null;
+    ++this.scheduled;
   }
 
-  #tick() {
-    if (this.pending === null) return; // cancelled while the message was on its way
+  #tick(number) {
+    // cancelled, or superseded, while the message was on its way
+    if (this.pending === null || number !== this.scheduled) return;
     this.pending = null;
     if (!this.page.timerActive() || this.isBlocked()) {
       this.#reportState();
