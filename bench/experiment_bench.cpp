@@ -85,7 +85,7 @@ void BM_SnapshotOfTheLargestLattice(benchmark::State& state) {
   } report;
   ModelSettings settings;
   settings.probab = "60";
-  HeadlessRun run({GrowthModel::kMaxSide, GrowthModel::kMaxSide}, settings, 1, report);
+  HeadlessRun run({kMaxSide, kMaxSide}, settings, 1, report);
   GrowthModel& model = run.model;
   model.CreateCells();
   for (int step = 0; step < 30; ++step) model.RunTimeStep();

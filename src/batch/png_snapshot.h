@@ -4,8 +4,11 @@
 
 #include <string>
 
-#include "core/model/growth_model.h"
 #include "experiment/plot_samples.h"
+
+namespace vellamir {
+class GrowthModel;
+}  // namespace vellamir
 
 namespace vellamir::batch {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "batch/experiment_names.h"
-#include "core/model/growth_model.h"
+#include "core/model/lattice_limits.h"
 #include "core/model/step_report.h"
 
 namespace vellamir::batch {
@@ -26,7 +26,7 @@ unsigned WorkerCount(const BatchOptions& options, const ExperimentPlan& plan, un
 }
 
 std::uint64_t MemoryNeeded(const BatchOptions& options, unsigned workers) {
-  const std::uint64_t model = GrowthModel::SiteBytes(options.lattice);
+  const std::uint64_t model = SiteBytes(options.lattice);
   if (!options.ExperimentMode()) return model;  // a single run writes its rows as it goes
   const std::uint64_t counts = SaturatingProduct(options.steps, sizeof(StepCounts));
   const std::uint64_t perWorker = model + SaturatingProduct(counts, 1 + (workers > 1 ? kResultsAheadPerWorker : 0));

@@ -26,7 +26,7 @@ std::optional<LatticeSize> ParseLattice(std::string_view text) {
   const auto cols = ParseUnsigned(text.substr(0, cross));
   const auto rows = ParseUnsigned(text.substr(cross + 1));
   if (!cols || !rows) return std::nullopt;
-  if (!GrowthModel::AcceptsSide(*cols) || !GrowthModel::AcceptsSide(*rows)) return std::nullopt;
+  if (!AcceptsSide(*cols) || !AcceptsSide(*rows)) return std::nullopt;
   return LatticeSize{static_cast<std::int32_t>(*cols), static_cast<std::int32_t>(*rows)};
 }
 
@@ -106,7 +106,7 @@ std::vector<Spec> RunOptions() {
   std::vector<Spec> table;
   table.push_back(Valued<std::uint64_t>(
       "--steps", "N",
-      "time steps after the set-up (default " + std::to_string(GrowthModel::kRunLength) + "; 0 allowed)", UnsignedOf,
+      "time steps after the set-up (default " + std::to_string(kRunLength) + "; 0 allowed)", UnsignedOf,
       [](BatchOptions& o, std::uint64_t n) { o.steps = n; }));
   table.push_back(Valued<std::uint64_t>("--seed", "S",
                                         "unsigned 64-bit seed that makes the run reproducible\n"

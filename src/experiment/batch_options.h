@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/model/growth_model.h"
+#include "core/model/lattice_limits.h"
 #include "core/model/model_settings.h"
 
 namespace vellamir::experiment {
@@ -25,7 +25,7 @@ struct Shard {
 };
 
 struct BatchOptions {
-  std::uint64_t steps = GrowthModel::kRunLength;
+  std::uint64_t steps = kRunLength;
   std::optional<std::uint64_t> seed;  // none: take one from the clock
   ModelSettings settings;             // of the run, or the base of the variations
   LatticeSize lattice{101, 101};

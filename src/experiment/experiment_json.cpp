@@ -90,8 +90,8 @@ std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const Json& jso
     return std::string("the experiment has ") + problem.what();
   }
   // A negative side becomes a huge one, out of range as well.
-  if (!GrowthModel::AcceptsSide(static_cast<std::uint64_t>(options.lattice.cols)) ||
-      !GrowthModel::AcceptsSide(static_cast<std::uint64_t>(options.lattice.rows))) {
+  if (!AcceptsSide(static_cast<std::uint64_t>(options.lattice.cols)) ||
+      !AcceptsSide(static_cast<std::uint64_t>(options.lattice.rows))) {
     return std::string("the experiment's lattice is out of range");
   }
   if (*options.runs == 0) return std::string("the experiment has no runs");

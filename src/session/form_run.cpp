@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "core/model/growth_model.h"
 #include "core/runtime/convert_error.h"
 #include "core/runtime/wrapping.h"
 
@@ -24,7 +25,7 @@ HandlerOutcome FormRun::Create(int panelWidth, int panelHeight) {
     outcome = {false, ReportText(error)};
   }
   model_->SetTimeStep(0);
-  chart_.SetRanges(0.0, static_cast<double>(GrowthModel::kRunLength), 0.0,
+  chart_.SetRanges(0.0, static_cast<double>(kRunLength), 0.0,
                    static_cast<double>(WrapAdd(WrapMul(size.cols, size.rows), 100)));
   return outcome;
 }

@@ -12,11 +12,16 @@
 #include <string>
 
 #include "chart/line_chart.h"
-#include "core/model/growth_model.h"
+#include "core/model/model_inputs.h"
+#include "core/model/step_report.h"
 #include "session/batch_command.h"
 #include "session/chart_report.h"
 #include "session/count_history.h"
 #include "session/run_seeds.h"
+
+namespace vellamir {
+class GrowthModel;
+}  // namespace vellamir
 
 namespace vellamir::session {
 

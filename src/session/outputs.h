@@ -9,10 +9,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/model/growth_model.h"
 #include "session/batch_command.h"
 #include "session/count_history.h"
 #include "session/speed.h"
+
+namespace vellamir {
+class GrowthModel;
+}  // namespace vellamir
 
 namespace vellamir::session {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/model/growth_model.h"
+#include "core/model/lattice_limits.h"
 #include "session/form_controls.h"
 #include "session/outputs.h"
 #include "session/speed.h"
@@ -102,7 +102,7 @@ val FormLayoutValue() {
   layout.set("width", session::kFormWidth);
   layout.set("height", session::kFormHeight);
   layout.set("title", std::string(session::kDisplayName));
-  layout.set("runLength", GrowthModel::kRunLength);
+  layout.set("runLength", kRunLength);
   layout.set("pixelsPerSite", kPixelsPerSite);
   layout.set("face", CssColour(session::kFormFace));
   layout.set("chartCaption", std::string(session::kChartCaption));

@@ -124,7 +124,7 @@ class ReferenceModel {
       }
     }
     timeStep_ = WrapAdd(timeStep_, 1);
-    if (timeStep_ < GrowthModel::kRunLength) previous_ = counts;
+    if (timeStep_ < kRunLength) previous_ = counts;
     return counts;
   }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/model/growth_model.h"
 #include "session/batch_command.h"
 #include "session/form_run.h"
 #include "session/run_link.h"
@@ -164,7 +165,7 @@ struct FormRunTest : ::testing::Test {
 TEST_F(FormRunTest, RunsTheBatchRunnersRunAndStopsTheTimerAtItsEnd) {
   EXPECT_EQ(chart.ranges, (std::pair<double, double>{300.0, 10301.0}));
   EXPECT_EQ(view.runs, 1);
-  for (int step = 1; step < GrowthModel::kRunLength; ++step) {
+  for (int step = 1; step < kRunLength; ++step) {
     const HandlerOutcome outcome = run.Timer1Timer();
     ASSERT_FALSE(outcome.timerRuns) << step;
     ASSERT_EQ(outcome.report, "");

@@ -99,7 +99,7 @@ void MarkSites(const std::uint8_t* __restrict above, const std::uint8_t* __restr
                const std::uint8_t* __restrict below, const std::uint8_t* __restrict now,
                std::uint8_t* __restrict candidates, std::size_t from, std::size_t to) {
   constexpr std::size_t kBlock = 16;
-  static_assert(kBlock < GrowthModel::kRowSlack);
+  static_assert(kBlock < kRowSlack);
   const std::size_t blocks = (to - from + kBlock - 1) / kBlock;
   for (std::size_t block = 0; block < blocks; ++block) {
     const std::size_t start = from + block * kBlock;
@@ -187,11 +187,12 @@ TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
   return cell;
 }
 
-std::uint64_t GrowthModel::SiteBytes(LatticeSize size) {
-  // One of each array CreateCells makes for every site, but the neighbour
+std::uint64_t SiteBytes(LatticeSize size) {
+  // One of each array CreateCells makes for every site (the state code, the
+  // probability's index, the time stamp and the age), but the neighbour
   // counts and the painted greys, which are made only while kept.
-  constexpr std::uint64_t kPerSite = sizeof(std::uint8_t) + sizeof(std::uint8_t) + sizeof(ProbabilityTable::Index) +
-                                     sizeof(std::int32_t) + sizeof(std::int32_t);
+  constexpr std::uint64_t kPerSite =
+      sizeof(std::uint8_t) + sizeof(ProbabilityTable::Index) + sizeof(std::int32_t) + sizeof(std::int32_t);
   return kPerSite * static_cast<std::uint64_t>(size.cols) * static_cast<std::uint64_t>(size.rows);
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/model/cell.h"
 #include "core/model/geometry.h"
+#include "core/model/lattice_limits.h"
 #include "core/model/model_inputs.h"
 #include "core/model/probability_table.h"
 #include "core/model/raster_canvas.h"
@@ -31,21 +32,6 @@ namespace vellamir {
 // the step's speed no longer depends on what happens to lie beside the model.
 class alignas(64) GrowthModel {
  public:
-  // The step that brings TimeStep to this value ends a run; only steps
-  // before it are plotted.
-  static constexpr std::int32_t kRunLength = 300;
-  // The limit on sites per side that the front ends accept.
-  static constexpr std::int32_t kMaxSide = 4096;
-  // Whether the front ends accept a lattice side of this many sites.
-  static constexpr bool AcceptsSide(std::uint64_t sites) {
-    return sites >= 1 && sites <= static_cast<std::uint64_t>(kMaxSide);
-  }
-
-  // The bytes a model of `size` sites keeps for them while it runs without
-  // painting and without neighbour counts (as the batch runner runs it):
-  // what a front end checks against the memory it may use.
-  static std::uint64_t SiteBytes(LatticeSize size);
-
   // A lattice of `size` sites painted into a raster of rasterWidth x
   // rasterHeight pixels (kPixelsPerSite a site, clipped at the raster's edge). The
   // model keeps references to inputs, report and seeds: they must outlive it.
@@ -99,10 +85,6 @@ class alignas(64) GrowthModel {
   // The grey levels the sites of row y show in the picture (as painting
   // would paint them), one a site: for a picture made without the raster.
   void RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const;
-
-  // Bytes after the codes and after each row buffer that passes reading
-  // whole vectors may read past a row's end.
-  static constexpr std::size_t kRowSlack = 32;
 
  private:
   // What a step reads from the fields: pInit and pState are doubles rounded
