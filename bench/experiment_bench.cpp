@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/experiment_names.h"
 #include "core/model/headless_run.h"
+#include "experiment/batch_options.h"
 #include "experiment/experiment_job.h"
 #include "export/png_encoding.h"
 
@@ -56,7 +56,8 @@ void BM_Summary200Runs(benchmark::State& state) {
 BENCHMARK(BM_Summary200Runs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_Summary200RunsAsAJob(benchmark::State& state) {
-  const auto options = std::get<BatchOptions>(ParseBatchOptions({"--seed", "2026", "--runs", "200", "--summary"}));
+  const auto options = std::get<experiment::BatchOptions>(
+      experiment::ParseBatchOptions({"--seed", "2026", "--runs", "200", "--summary"}));
   for (auto _ : state) {
     const experiment::ExperimentJob job(options, false, 2);
     while (job.CurrentState() == experiment::ExperimentJob::State::kRunning) {

@@ -10,7 +10,6 @@
 #include <variant>
 #include <vector>
 
-#include "batch/experiment_names.h"
 #include "experiment/batch_options.h"
 #include "experiment/experiment_plan.h"
 #include "experiment/run_metadata.h"
@@ -34,17 +33,17 @@ std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vellamir::batch;
   const std::vector<std::string> args = Arguments(data, size);
-  const ParseResult parsed = ParseBatchOptions(args);
-  const auto* options = std::get_if<BatchOptions>(&parsed);
+  const experiment::ParseResult parsed = experiment::ParseBatchOptions(args);
+  const auto* options = std::get_if<experiment::BatchOptions>(&parsed);
   if (options == nullptr) return 0;
-  FieldTextsToCheck(*options);
+  experiment::FieldTextsToCheck(*options);
 
-  ExperimentTooLarge(*options);
+  experiment::ExperimentTooLarge(*options);
   // Describe only experiments of a modest size: the metadata lists every run.
   std::uint64_t settings = 1;
-  for (const Variation& variation : options->vary) settings *= variation.values.size() + 1;
+  for (const experiment::Variation& variation : options->vary) settings *= variation.values.size() + 1;
   if (options->Runs() > 64 || settings > 64) return 0;
-  const ExperimentPlan plan(*options, options->seed.value_or(1));
+  const experiment::ExperimentPlan plan(*options, options->seed.value_or(1));
   const std::string text =
       vellamir::experiment::RunMetadataText(args, *options, options->seed.value_or(1), plan, "2026-01-01T00:00:00Z");
   const auto meta = nlohmann::json::parse(text, nullptr, false);

@@ -5,7 +5,6 @@
 
 #include "batch/checked_output.h"
 #include "batch/csv_report.h"
-#include "batch/experiment_names.h"
 #include "batch/experiment_run.h"
 #include "batch/merge.h"
 #include "batch/option_checks.h"
@@ -13,6 +12,8 @@
 #include "batch/resource_limits.h"
 #include "batch/shard_record.h"
 #include "core/model/headless_run.h"
+#include "experiment/batch_options.h"
+#include "experiment/experiment_plan.h"
 #include "experiment/run_metadata.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
@@ -29,8 +30,9 @@ std::uint64_t SeedFromClock() {
 }
 
 // The metadata beside the results, dated by the system's clock.
-std::string WriteMetadata(const std::string& path, const std::vector<std::string>& args, const BatchOptions& options,
-                          std::uint64_t seed, const ExperimentPlan& plan) {
+std::string WriteMetadata(const std::string& path, const std::vector<std::string>& args,
+                          const experiment::BatchOptions& options, std::uint64_t seed,
+                          const experiment::ExperimentPlan& plan) {
   platform::PendingFile file(path);
   if (!file.OpenError().empty()) return file.OpenError();
   file.Stream() << experiment::RunMetadataText(args, options, seed, plan, platform::UtcTimestamp());
@@ -39,8 +41,8 @@ std::string WriteMetadata(const std::string& path, const std::vector<std::string
 }
 
 // A run without variations: the plan's one setting, with the seed as given.
-int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t seed, std::ostream& out,
-              std::ostream& err) {
+int RunSingle(const experiment::BatchOptions& options, const experiment::Setting& setting, std::uint64_t seed,
+              std::ostream& out, std::ostream& err) {
   CsvReport report(out);
   // The picture is only needed for a snapshot, and then only after the last
   // step: it is written from the sites' greys, without a raster.
@@ -66,8 +68,8 @@ int RunSingle(const BatchOptions& options, const Setting& setting, std::uint64_t
 // complete, so that a task killed half-way leaves nothing under FILE. A
 // shard digests its bytes as it writes them and writes its record beside
 // the output before putting the output in place.
-int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::uint64_t seed, std::ostream& err,
-                bool showProgress, experiment::PlotSamples* plot) {
+int RunIntoFile(const experiment::BatchOptions& options, const experiment::ExperimentPlan& plan, std::uint64_t seed,
+                std::ostream& err, bool showProgress, experiment::PlotSamples* plot) {
   const std::string& path = *options.output;
   platform::PendingFile file(path);
   const auto fail = [&](const std::string& what, const std::string& problem) {
@@ -100,8 +102,8 @@ int RunIntoFile(const BatchOptions& options, const ExperimentPlan& plan, std::ui
   return kExitSuccess;
 }
 
-int Run(const std::vector<std::string>& args, const BatchOptions& options, std::ostream& out, std::ostream& err,
-        bool showProgress) {
+int Run(const std::vector<std::string>& args, const experiment::BatchOptions& options, std::ostream& out,
+        std::ostream& err, bool showProgress) {
   if (const std::optional<OptionProblem> problem = Validate(options)) {
     err << problem->line << '\n';
     return problem->status;
@@ -115,7 +117,7 @@ int Run(const std::vector<std::string>& args, const BatchOptions& options, std::
     err << "seed: " << seed << '\n';
   }
 
-  const ExperimentPlan plan(options, seed);
+  const experiment::ExperimentPlan plan(options, seed);
   // Said before anything is written, rather than running out part-way.
   const unsigned workers = WorkerCount(options, plan, platform::AvailableProcessors());
   if (const std::optional<std::string> shortfall = MemoryShortfall(options, workers, platform::UsableMemory())) {
@@ -168,22 +170,22 @@ int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const int status = RunMerge({args.begin() + 1, args.end()}, out, err);
     return status == kExitUsage ? status : CheckStandardOutput(status, out, err);
   }
-  const ParseResult parsed = ParseBatchOptions(args);
-  if (std::holds_alternative<VersionRequested>(parsed)) {
+  const experiment::ParseResult parsed = experiment::ParseBatchOptions(args);
+  if (std::holds_alternative<experiment::VersionRequested>(parsed)) {
     out << "vellamir-batch " VELLAMIR_VERSION "\n";
     return CheckStandardOutput(kExitSuccess, out, err);
   }
-  if (std::holds_alternative<HelpRequested>(parsed)) {
-    out << BatchUsage();
+  if (std::holds_alternative<experiment::HelpRequested>(parsed)) {
+    out << experiment::BatchUsage();
     return CheckStandardOutput(kExitSuccess, out, err);
   }
-  if (const auto* usage = std::get_if<UsageError>(&parsed)) {
+  if (const auto* usage = std::get_if<experiment::UsageError>(&parsed)) {
     err << "vellamir-batch: " << usage->message << " (see --help)\n";
     return kExitUsage;
   }
   int status = kExitSuccess;
   try {
-    status = Run(args, std::get<BatchOptions>(parsed), out, err, showProgress);
+    status = Run(args, std::get<experiment::BatchOptions>(parsed), out, err, showProgress);
   } catch (const OutputFailed&) {
     status = kExitFailed;  // reported below, with the system's reason
   } catch (...) {

@@ -5,24 +5,27 @@
 #include <thread>
 
 #include "batch/checked_output.h"
-#include "batch/experiment_names.h"
 #include "batch/progress_display.h"
 #include "batch/resource_limits.h"
+#include "experiment/batch_options.h"
 #include "experiment/experiment_output.h"
+#include "experiment/experiment_plan.h"
+#include "experiment/ordered_runner.h"
+#include "experiment/run_counts.h"
 #include "platform/system.h"
 
 namespace vellamir::batch {
 
-void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
-                   bool showProgress, experiment::PlotSamples* plot) {
+void RunExperiment(const experiment::BatchOptions& options, const experiment::ExperimentPlan& plan, std::ostream& out,
+                   std::ostream& err, bool showProgress, experiment::PlotSamples* plot) {
   experiment::ExperimentOutput output(options, plan, out, plot);
   const unsigned threads = WorkerCount(options, plan, platform::AvailableProcessors());
   ProgressDisplay progress(err, plan.RunCount(), showProgress);
-  RunInOrder<std::vector<StepCounts>>(
+  experiment::RunInOrder<std::vector<StepCounts>>(
       plan.RunCount(), threads,
       [&](std::uint64_t job) {
-        const PlannedRun run = plan.RunAt(job);
-        return RunCounts(plan.SettingAt(run.setting), run.seed, options.steps, options.lattice);
+        const experiment::PlannedRun run = plan.RunAt(job);
+        return experiment::RunCounts(plan.SettingAt(run.setting), run.seed, options.steps, options.lattice);
       },
       [&](std::uint64_t job, std::vector<StepCounts>&& counts) {
         output.Add(plan.RunAt(job), counts);

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "batch/experiment_names.h"
 #include "core/model/step_report.h"
+#include "experiment/batch_options.h"
+#include "experiment/experiment_plan.h"
 #include "experiment/plot_samples.h"
 
 namespace vellamir::batch {
 
-void RunExperiment(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out, std::ostream& err,
-                   bool showProgress, experiment::PlotSamples* plot = nullptr);
+void RunExperiment(const experiment::BatchOptions& options, const experiment::ExperimentPlan& plan, std::ostream& out,
+                   std::ostream& err, bool showProgress, experiment::PlotSamples* plot = nullptr);
 
 }  // namespace vellamir::batch

@@ -4,10 +4,13 @@
 #include <optional>
 
 #include "batch/checked_output.h"
-#include "batch/experiment_names.h"
 #include "batch/shard_lines.h"
 #include "batch/shard_set.h"
 #include "core/runtime/option_table.h"
+#include "experiment/batch_options.h"
+#include "experiment/count_sums.h"
+#include "experiment/experiment_csv.h"
+#include "experiment/experiment_plan.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 
@@ -56,20 +59,20 @@ void ExpectHeader(ShardLines& lines, std::size_t shard, const std::string& heade
 // Per-run rows: run g of the experiment is in shard g modulo N, each run's
 // rows together, in order. Every row must begin with the setting, run, seed
 // and step that the experiment gives it.
-void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
+void MergeRuns(const experiment::ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
                std::size_t count, std::ostream& out) {
-  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, RunsHeader());
-  out << RunsHeader();
+  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, experiment::RunsHeader());
+  out << experiment::RunsHeader();
   std::string rows;
   for (std::uint64_t run = 0; run < plan.RunCount(); ++run) {
-    const PlannedRun planned = plan.RunAt(run);
-    const std::string prefix = RunPrefix(plan.SettingAt(planned.setting), planned);
-    const auto shard = static_cast<std::size_t>(ShardOf(run, count));
+    const experiment::PlannedRun planned = plan.RunAt(run);
+    const std::string prefix = experiment::RunPrefix(plan.SettingAt(planned.setting), planned);
+    const auto shard = static_cast<std::size_t>(experiment::ShardOf(run, count));
     for (std::uint64_t step = 1; step <= steps; ++step) {
       const std::string line = lines.Next(shard);
       const std::string key = prefix + std::to_string(step) + ',';
       if (!line.starts_with(key)) throw Refusal(lines.Path(shard) + ": its rows do not match its experiment");
-      if (!AreRunCounts(std::string_view(line).substr(key.size()), sites)) {
+      if (!experiment::AreRunCounts(std::string_view(line).substr(key.size()), sites)) {
         throw Refusal(lines.Path(shard) + ": a row's counts are not what a run can give");
       }
       rows += line;
@@ -85,27 +88,27 @@ void MergeRuns(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t si
 // Partial sums: every shard has the same rows (setting and step), each the
 // sums of exactly the setting's runs that the shard holds; they add up to
 // the whole experiment's, over all its runs of the setting.
-void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
+void MergeSums(const experiment::ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
                std::size_t count, std::ostream& out) {
-  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, PartialSumsHeader());
-  out << SummaryHeader();
+  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, experiment::PartialSumsHeader());
+  out << experiment::SummaryHeader();
   const std::uint64_t rows = plan.SettingCount() * steps;
-  std::vector<CountSums> totals;
+  std::vector<experiment::CountSums> totals;
   for (std::uint64_t first = 0; first < rows; first += kRowsPerBlock) {
     const std::uint64_t block = std::min(kRowsPerBlock, rows - first);
-    totals.assign(block, CountSums{});
+    totals.assign(block, experiment::CountSums{});
     for (std::size_t shard = 0; shard < count; ++shard) {
       for (std::uint64_t row = 0; row < block; ++row) {
         const std::uint64_t at = first + row;
-        const std::string key = SettingAndStep(plan.SettingAt(at / steps), at % steps + 1);
-        const auto sums = ReadPartialSumsRow(lines.Next(shard), key);
-        if (const auto* problem = std::get_if<RowProblem>(&sums)) {
-          throw Refusal(lines.Path(shard) + (*problem == RowProblem::kOtherKey
+        const std::string key = experiment::SettingAndStep(plan.SettingAt(at / steps), at % steps + 1);
+        const auto sums = experiment::ReadPartialSumsRow(lines.Next(shard), key);
+        if (const auto* problem = std::get_if<experiment::RowProblem>(&sums)) {
+          throw Refusal(lines.Path(shard) + (*problem == experiment::RowProblem::kOtherKey
                                                  ? ": its rows do not match its experiment"
                                                  : ": a row is not partial sums"));
         }
-        const CountSums& read = std::get<CountSums>(sums);
-        const std::uint64_t held = RunsOfSettingInShard(at / steps, plan.RunsPerSetting(), shard, count);
+        const experiment::CountSums& read = std::get<experiment::CountSums>(sums);
+        const std::uint64_t held = experiment::RunsOfSettingInShard(at / steps, plan.RunsPerSetting(), shard, count);
         if (read.Runs() != held) {
           throw Refusal(lines.Path(shard) + ": a row sums " + std::to_string(read.Runs()) +
                         " runs, where the shard holds " + std::to_string(held) + " of that setting");
@@ -121,7 +124,8 @@ void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t si
                       " runs a setting");
       }
       const std::uint64_t at = first + row;
-      text += SummaryRow(SettingAndStep(plan.SettingAt(at / steps), at % steps + 1), totals[row]);
+      text +=
+          experiment::SummaryRow(experiment::SettingAndStep(plan.SettingAt(at / steps), at % steps + 1), totals[row]);
     }
     out << text;
     ThrowIfFailed(out);
@@ -131,9 +135,9 @@ void MergeSums(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t si
 
 void MergeInto(const std::vector<ShardInput>& shards, ShardLines& lines, std::ostream& out) {
   const ShardRecord& record = shards.front().record;
-  BatchOptions whole = record.identity.options;
+  experiment::BatchOptions whole = record.identity.options;
   whole.shard.reset();  // the unsharded experiment's order
-  const ExperimentPlan plan(whole, record.identity.seed);
+  const experiment::ExperimentPlan plan(whole, record.identity.seed);
   const std::uint64_t sites =
       static_cast<std::uint64_t>(whole.lattice.cols) * static_cast<std::uint64_t>(whole.lattice.rows);
   if (record.PartialSums()) {

@@ -1,7 +1,7 @@
 #include "batch/option_checks.h"
 
-#include "batch/experiment_names.h"
 #include "batch/output_names.h"
+#include "experiment/batch_options.h"
 #include "experiment/plan_checks.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
@@ -12,7 +12,7 @@ namespace {
 
 OptionProblem Usage(const std::string& message) { return {kExitUsage, "vellamir-batch: " + message + " (see --help)"}; }
 
-std::optional<OptionProblem> OutputProblem(const BatchOptions& options) {
+std::optional<OptionProblem> OutputProblem(const experiment::BatchOptions& options) {
   // A merge reads a shard back from its file, beside its record: a pipe or
   // a device would leave nothing to merge.
   if (options.shard && options.output && platform::NamesStreamOrDevice(*options.output)) {
@@ -29,7 +29,7 @@ std::optional<OptionProblem> OutputProblem(const BatchOptions& options) {
 
 }  // namespace
 
-std::optional<OptionProblem> Validate(const BatchOptions& options) {
+std::optional<OptionProblem> Validate(const experiment::BatchOptions& options) {
   if (const std::optional<experiment::PlanProblem> problem = experiment::CheckPlan(options)) {
     return problem->misuse ? Usage(problem->text) : OptionProblem{kExitUsage, problem->text};
   }

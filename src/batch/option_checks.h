@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/experiment_names.h"
+#include "experiment/batch_options.h"
 
 namespace vellamir::batch {
 
@@ -17,6 +17,6 @@ struct OptionProblem {
   std::string line;  // the whole line for standard error, without its newline
 };
 
-std::optional<OptionProblem> Validate(const BatchOptions& options);
+std::optional<OptionProblem> Validate(const experiment::BatchOptions& options);
 
 }  // namespace vellamir::batch

@@ -2,11 +2,12 @@
 
 #include "batch/checked_output.h"
 #include "batch/shard_record.h"
+#include "experiment/batch_options.h"
 #include "platform/pending_file.h"
 
 namespace vellamir::batch {
 
-std::vector<NamedOutput> OutputsOf(const BatchOptions& options) {
+std::vector<NamedOutput> OutputsOf(const experiment::BatchOptions& options) {
   std::vector<NamedOutput> outputs;
   if (options.output) {
     outputs.push_back({"--output", "output", *options.output});

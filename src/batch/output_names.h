@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/experiment_names.h"
+#include "experiment/batch_options.h"
 
 namespace vellamir::batch {
 
@@ -18,7 +18,7 @@ struct NamedOutput {
   std::string path;
 };
 
-std::vector<NamedOutput> OutputsOf(const BatchOptions& options);
+std::vector<NamedOutput> OutputsOf(const experiment::BatchOptions& options);
 
 // "--output and --snapshot name the same file 'a.csv'", or nothing.
 std::optional<std::string> OutputsThatClash(const std::vector<NamedOutput>& outputs);

@@ -4,9 +4,11 @@
 #include <new>
 #include <system_error>
 
-#include "batch/experiment_names.h"
 #include "core/model/lattice_limits.h"
 #include "core/model/step_report.h"
+#include "experiment/batch_options.h"
+#include "experiment/experiment_plan.h"
+#include "experiment/ordered_runner.h"
 
 namespace vellamir::batch {
 
@@ -20,20 +22,23 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
-unsigned WorkerCount(const BatchOptions& options, const ExperimentPlan& plan, unsigned processors) {
+unsigned WorkerCount(const experiment::BatchOptions& options, const experiment::ExperimentPlan& plan,
+                     unsigned processors) {
   const std::uint64_t wanted = options.jobs != 0 ? options.jobs : processors;
   return static_cast<unsigned>(std::max<std::uint64_t>(1, std::min(wanted, plan.RunCount())));
 }
 
-std::uint64_t MemoryNeeded(const BatchOptions& options, unsigned workers) {
+std::uint64_t MemoryNeeded(const experiment::BatchOptions& options, unsigned workers) {
   const std::uint64_t model = SiteBytes(options.lattice);
   if (!options.ExperimentMode()) return model;  // a single run writes its rows as it goes
   const std::uint64_t counts = SaturatingProduct(options.steps, sizeof(StepCounts));
-  const std::uint64_t perWorker = model + SaturatingProduct(counts, 1 + (workers > 1 ? kResultsAheadPerWorker : 0));
+  const std::uint64_t perWorker =
+      model + SaturatingProduct(counts, 1 + (workers > 1 ? experiment::kResultsAheadPerWorker : 0));
   return SaturatingProduct(perWorker, workers);
 }
 
-std::optional<std::string> MemoryShortfall(const BatchOptions& options, unsigned workers, std::uint64_t usable) {
+std::optional<std::string> MemoryShortfall(const experiment::BatchOptions& options, unsigned workers,
+                                           std::uint64_t usable) {
   const std::uint64_t needed = MemoryNeeded(options, workers);
   if (usable == 0 || needed <= usable) return std::nullopt;
   const std::string lattice =

@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "experiment/batch_options.h"
+#include "experiment/experiment_json.h"
+#include "experiment/experiment_plan.h"
 #include "platform/descriptor_buffer.h"
 #include "platform/pending_file.h"
 #include "platform/system.h"
@@ -55,11 +58,11 @@ std::string OutputKind(bool partialSums) { return partialSums ? "partial sums" :
 
 // The record's own fields must say what its experiment says.
 bool AgreesWithItsExperiment(const Json& json, const ShardRecord& record) {
-  const ExperimentPlan plan(record.identity.options, record.identity.seed);
+  const experiment::ExperimentPlan plan(record.identity.options, record.identity.seed);
   return json.at("output").get<std::string>() == OutputKind(record.PartialSums()) &&
-         ExactInteger<std::uint64_t>(json, "steps") == record.Steps() &&
-         ExactInteger<std::uint64_t>(json, "settings") == plan.SettingCount() &&
-         ExactInteger<std::uint64_t>(json, "runs_per_setting") == plan.RunsPerSetting();
+         experiment::ExactInteger<std::uint64_t>(json, "steps") == record.Steps() &&
+         experiment::ExactInteger<std::uint64_t>(json, "settings") == plan.SettingCount() &&
+         experiment::ExactInteger<std::uint64_t>(json, "runs_per_setting") == plan.RunsPerSetting();
 }
 
 // What a record of another format says of itself: written by an earlier (or
@@ -86,17 +89,17 @@ std::string ShardIdentity(const ShardRecord& record) {
          std::to_string(record.shard.index) + '/' + std::to_string(record.shard.count) + '\n';
 }
 
-ShardRecord RecordFor(const BatchOptions& options, std::uint64_t seed) {
+ShardRecord RecordFor(const experiment::BatchOptions& options, std::uint64_t seed) {
   ShardRecord record;
   record.version = VELLAMIR_VERSION;
-  record.experiment = Dump(ExperimentJson(options, seed));
+  record.experiment = Dump(experiment::ExperimentJson(options, seed));
   record.identity = {options, seed};
-  record.shard = options.shard.value_or(Shard{});
+  record.shard = options.shard.value_or(experiment::Shard{});
   return record;
 }
 
 std::string WriteShardRecord(const std::string& output, const ShardRecord& record) {
-  const ExperimentPlan plan(record.identity.options, record.identity.seed);
+  const experiment::ExperimentPlan plan(record.identity.options, record.identity.seed);
   const Json json = {{"format", kFormat},
                      {"version", record.version},
                      {"experiment", Json::parse(record.experiment)},
@@ -127,14 +130,14 @@ std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes) 
   try {
     ShardRecord record;
     record.version = json.at("version").get<std::string>();
-    auto identity = ExperimentFromJson(json.at("experiment"));
+    auto identity = experiment::ExperimentFromJson(json.at("experiment"));
     if (auto* problem = std::get_if<std::string>(&identity)) return "is not a valid shard record: " + *problem;
-    record.identity = std::get<ExperimentIdentity>(std::move(identity));
+    record.identity = std::get<experiment::ExperimentIdentity>(std::move(identity));
     record.experiment = Dump(json.at("experiment"));
-    record.shard.index = ExactInteger<std::uint64_t>(json.at("shard"), "index");
-    record.shard.count = ExactInteger<std::uint64_t>(json.at("shard"), "count");
-    record.digest.bytes = ExactInteger<std::uint64_t>(json, "bytes");
-    record.digest.lines = ExactInteger<std::uint64_t>(json, "lines");
+    record.shard.index = experiment::ExactInteger<std::uint64_t>(json.at("shard"), "index");
+    record.shard.count = experiment::ExactInteger<std::uint64_t>(json.at("shard"), "count");
+    record.digest.bytes = experiment::ExactInteger<std::uint64_t>(json, "bytes");
+    record.digest.lines = experiment::ExactInteger<std::uint64_t>(json, "lines");
     record.digest.checksum = json.at("fnv1a64").get<std::string>();
     if (record.shard.count == 0 || record.shard.index >= record.shard.count) return std::string("names no valid shard");
     record.identity.options.shard = record.shard;

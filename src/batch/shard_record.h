@@ -11,8 +11,8 @@
 #include <string>
 #include <variant>
 
-#include "batch/experiment_names.h"
 #include "batch/file_digest.h"
+#include "experiment/batch_options.h"
 #include "experiment/experiment_json.h"
 
 namespace vellamir::batch {
@@ -20,8 +20,8 @@ namespace vellamir::batch {
 struct ShardRecord {
   std::string version;
   std::string experiment;  // canonical JSON text of what shapes the results
-  ExperimentIdentity identity;
-  Shard shard;
+  experiment::ExperimentIdentity identity;
+  experiment::Shard shard;
   FileDigest digest;
 
   bool PartialSums() const { return identity.options.summary; }
@@ -35,7 +35,7 @@ std::string ShardRecordPath(const std::string& output);
 // longer matches its rows.
 std::string ShardIdentity(const ShardRecord& record);
 
-ShardRecord RecordFor(const BatchOptions& options, std::uint64_t seed);
+ShardRecord RecordFor(const experiment::BatchOptions& options, std::uint64_t seed);
 
 // Writes the record (through a temporary file); empty or the reason.
 std::string WriteShardRecord(const std::string& output, const ShardRecord& record);

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "batch/batch_run.h"
-#include "batch/experiment_names.h"
 #include "batch/progress_display.h"
 #include "cli_runner.h"
+#include "experiment/batch_options.h"
+#include "experiment/experiment_plan.h"
 #include "experiment/run_metadata.h"
 
 namespace vellamir::batch {
@@ -165,9 +166,9 @@ TEST(Experiment, MetadataOfTheLargestPlansIsSmall) {
        "--shard", "3/1000"},
   };
   for (const auto& args : plans) {
-    const ParseResult parsed = ParseBatchOptions(args);
-    const auto& options = std::get<BatchOptions>(parsed);
-    const ExperimentPlan plan(options, 7);
+    const experiment::ParseResult parsed = experiment::ParseBatchOptions(args);
+    const auto& options = std::get<experiment::BatchOptions>(parsed);
+    const experiment::ExperimentPlan plan(options, 7);
     const std::string text = experiment::RunMetadataText(args, options, 7, plan, "2026-01-01T00:00:00Z");
     const auto meta = nlohmann::json::parse(text);
     std::size_t argumentBytes = 0;

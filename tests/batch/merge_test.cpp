@@ -380,13 +380,13 @@ TEST(CountSums, WideSumsConvertExactly) {
 }
 
 TEST(CountSums, MeanAndDeviationFromExactSums) {
-  CountSums sums;
+  experiment::CountSums sums;
   for (const int x : {7, 7, 8}) sums.Add(StepCounts{x + 1, x, 1});
   EXPECT_EQ(sums.SummaryColumns(), "3,8.333333333333334,0.5773502691896257,7.333333333333333,0.5773502691896257,1,0");
-  const auto back = CountSums::FromPartialColumns(sums.PartialColumns());
+  const auto back = experiment::CountSums::FromPartialColumns(sums.PartialColumns());
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, sums);
-  CountSums one;
+  experiment::CountSums one;
   one.Add(StepCounts{5, 2, 3});
   EXPECT_EQ(one.SummaryColumns(), "1,5,,2,,3,");
 }
