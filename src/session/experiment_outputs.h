@@ -25,15 +25,15 @@ struct ExperimentSources {
 };
 
 struct ExperimentOutputRow {
-  const char* name;       // the desktop button's object name; the page's element id in kebab case
-  const char* label;      // with its mnemonic (&)
-  const char* tip;        // tooltip and status tip
-  const char* fileName;   // the name offered; none: a text copied to the clipboard
-  const char* mediaType;  // of the file or the copied text
-  const char* fileKind;   // the save dialog's filter
-  const char* folder;     // the kind of file whose last folder is remembered
-  bool needsPerRunRows;   // only when the per-run rows were asked for
-  std::optional<std::string> (*make)(const ExperimentSources& sources);
+  const char* name = nullptr;       // the desktop button's object name; the page's element id in kebab case
+  const char* label = nullptr;      // with its mnemonic (&)
+  const char* tip = nullptr;        // tooltip and status tip
+  const char* fileName = nullptr;   // the name offered; none: a text copied to the clipboard
+  const char* mediaType = nullptr;  // of the file or the copied text
+  const char* fileKind = nullptr;   // the save dialog's filter
+  const char* folder = nullptr;     // the kind of file whose last folder is remembered
+  bool needsPerRunRows = false;     // only when the per-run rows were asked for
+  std::optional<std::string> (*make)(const ExperimentSources& sources) = nullptr;
 };
 
 std::span<const ExperimentOutputRow> ExperimentOutputs();

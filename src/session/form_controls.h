@@ -27,14 +27,14 @@ enum class ControlKind { kLabel, kButton, kCheckBox, kEdit };
 enum class FixedEdge { kLeft, kRight, kNone };
 
 struct ControlRow {
-  const char* name;
-  ControlKind kind;
-  const char* text;  // a field's text comes from the settings member below
-  Place place;
-  FixedEdge edge;
-  int tabPosition;                                // 0 .. 6; -1: takes no focus
-  const char* buddy;                              // the field a label names
-  const char* accessibleName;                     // a field's
+  const char* name = nullptr;
+  ControlKind kind = ControlKind::kLabel;
+  const char* text = nullptr;  // a field's text comes from the settings member below
+  Place place{};
+  FixedEdge edge = FixedEdge::kNone;
+  int tabPosition = -1;                           // 0 .. 6; -1: takes no focus
+  const char* buddy = nullptr;                    // the field a label names
+  const char* accessibleName = nullptr;           // a field's
   std::string ModelSettings::*setting = nullptr;  // the field's input
   bool ModelSettings::*box = nullptr;             // the box's input
 };

@@ -40,21 +40,21 @@ struct OutputSources {
 enum class OutputGroup { kFiles, kRepeat };
 
 struct OutputRow {
-  const char* name;       // the desktop action's object name; the page's element id in kebab case
-  const char* label;      // with its mnemonic (&); a saved file's adds "..." in the desktop menu
-  const char* tip;        // tooltip and status tip
-  const char* fileName;   // the name offered; none: a text copied to the clipboard
-  const char* mediaType;  // of the file or the copied text
-  const char* fileKind;   // the save dialog's filter, "PNG pictures"
-  const char* folder;     // the kind of file whose last folder is remembered
-  const char* shortcut;   // the desktop's key, in portable text ("Ctrl+Shift+S"); "" for none
-  OutputGroup group;
-  bool needsRepeatableRun;  // only for a run with a fixed seed
-  bool needsPageAddress;    // only where the program has an address (the page)
-  bool drawnChart;          // made from the chart as the front end drew it
+  const char* name = nullptr;       // the desktop action's object name; the page's element id in kebab case
+  const char* label = nullptr;      // with its mnemonic (&); a saved file's adds "..." in the desktop menu
+  const char* tip = nullptr;        // tooltip and status tip
+  const char* fileName = nullptr;   // the name offered; none: a text copied to the clipboard
+  const char* mediaType = nullptr;  // of the file or the copied text
+  const char* fileKind = nullptr;   // the save dialog's filter, "PNG pictures"
+  const char* folder = nullptr;     // the kind of file whose last folder is remembered
+  const char* shortcut = "";        // the desktop's key, in portable text ("Ctrl+Shift+S"); "" for none
+  OutputGroup group = OutputGroup::kFiles;
+  bool needsRepeatableRun = false;  // only for a run with a fixed seed
+  bool needsPageAddress = false;    // only where the program has an address (the page)
+  bool drawnChart = false;          // made from the chart as the front end drew it
   // The bytes, or none when they cannot be made (a picture too large, a run
   // that cannot be repeated).
-  std::optional<std::string> (*make)(const OutputSources& sources);
+  std::optional<std::string> (*make)(const OutputSources& sources) = nullptr;
 };
 
 std::span<const OutputRow> Outputs();
