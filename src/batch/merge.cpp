@@ -11,6 +11,7 @@
 #include "experiment/count_sums.h"
 #include "experiment/experiment_csv.h"
 #include "experiment/experiment_plan.h"
+#include "experiment/partial_sums_merge.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 
@@ -92,40 +93,26 @@ void MergeSums(const experiment::ExperimentPlan& plan, std::uint64_t steps, std:
                std::size_t count, std::ostream& out) {
   for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, experiment::PartialSumsHeader());
   out << experiment::SummaryHeader();
-  const std::uint64_t rows = plan.SettingCount() * steps;
+  const experiment::PartialSumsMerger merger(plan, steps, sites, count);
+  const std::uint64_t rows = merger.Rows();
   std::vector<experiment::CountSums> totals;
   for (std::uint64_t first = 0; first < rows; first += kRowsPerBlock) {
     const std::uint64_t block = std::min(kRowsPerBlock, rows - first);
     totals.assign(block, experiment::CountSums{});
     for (std::size_t shard = 0; shard < count; ++shard) {
       for (std::uint64_t row = 0; row < block; ++row) {
-        const std::uint64_t at = first + row;
-        const std::string key = experiment::SettingAndStep(plan.SettingAt(at / steps), at % steps + 1);
-        const auto sums = experiment::ReadPartialSumsRow(lines.Next(shard), key);
-        if (const auto* problem = std::get_if<experiment::RowProblem>(&sums)) {
-          throw Refusal(lines.Path(shard) + (*problem == experiment::RowProblem::kOtherKey
-                                                 ? ": its rows do not match its experiment"
-                                                 : ": a row is not partial sums"));
+        const auto read = merger.Read(shard, first + row, lines.Next(shard));
+        if (const auto* problem = std::get_if<experiment::PartialSumsProblem>(&read)) {
+          throw Refusal(lines.Path(shard) + ": " + experiment::Describe(*problem));
         }
-        const experiment::CountSums& read = std::get<experiment::CountSums>(sums);
-        const std::uint64_t held = experiment::RunsOfSettingInShard(at / steps, plan.RunsPerSetting(), shard, count);
-        if (read.Runs() != held) {
-          throw Refusal(lines.Path(shard) + ": a row sums " + std::to_string(read.Runs()) +
-                        " runs, where the shard holds " + std::to_string(held) + " of that setting");
-        }
-        if (!read.Possible(sites)) throw Refusal(lines.Path(shard) + ": a row's sums are not what its runs can give");
-        totals[row].Add(read);
+        totals[row].Add(std::get<experiment::CountSums>(read));
       }
     }
     std::string text;
     for (std::uint64_t row = 0; row < block; ++row) {
-      if (totals[row].Runs() != plan.RunsPerSetting()) {
-        throw Refusal("the shards' partial sums do not add up to " + std::to_string(plan.RunsPerSetting()) +
-                      " runs a setting");
-      }
-      const std::uint64_t at = first + row;
-      text +=
-          experiment::SummaryRow(experiment::SettingAndStep(plan.SettingAt(at / steps), at % steps + 1), totals[row]);
+      const std::optional<std::string> summary = merger.SummaryRowOf(first + row, totals[row]);
+      if (!summary) throw Refusal(merger.MissingRuns());
+      text += *summary;
     }
     out << text;
     ThrowIfFailed(out);

@@ -3,13 +3,16 @@
 #include <variant>
 
 #include "experiment/experiment_csv.h"
+#include "experiment/partial_sums_merge.h"
 
 namespace vellamir::experiment {
 
 ShardedSummary::ShardedSummary(const BatchOptions& options, std::uint64_t shards)
     : options_(options),
       plan_(options_, options_.seed.value_or(0)),
-      sites_(static_cast<std::uint64_t>(options.lattice.cols) * static_cast<std::uint64_t>(options.lattice.rows)),
+      merger_(plan_, options_.steps,
+              static_cast<std::uint64_t>(options.lattice.cols) * static_cast<std::uint64_t>(options.lattice.rows),
+              shards),
       pending_(shards),
       rowsRead_(shards, 0),
       summary_(SummaryHeader()),
@@ -19,29 +22,23 @@ ShardedSummary::ShardedSummary(const BatchOptions& options, std::uint64_t shards
 
 std::optional<std::string> ShardedSummary::AddRows(std::uint64_t shard, std::string_view rows) {
   if (shard >= pending_.size()) return "no shard " + std::to_string(shard);
-  const std::uint64_t steps = options_.steps;
   while (!rows.empty()) {
     const std::size_t end = rows.find('\n');
     const std::string_view line = rows.substr(0, end);
     rows.remove_prefix(end == std::string_view::npos ? rows.size() : end + 1);
     const std::uint64_t row = rowsRead_[shard];
-    if (steps == 0 || row / steps >= plan_.SettingCount()) {
-      return "shard " + std::to_string(shard) + " has more rows than the plan";
+    if (row >= merger_.Rows()) return "shard " + std::to_string(shard) + " has more rows than the plan";
+    const auto read = merger_.Read(shard, row, line);
+    if (const auto* problem = std::get_if<PartialSumsProblem>(&read)) {
+      return "shard " + std::to_string(shard) + " row " + std::to_string(row + 1) + ": " + Describe(*problem);
     }
-    const std::string key = SettingAndStep(plan_.SettingAt(row / steps), row % steps + 1);
-    const auto read = ReadPartialSumsRow(line, key);
-    const auto* sums = std::get_if<CountSums>(&read);
-    if (sums == nullptr || !sums->Possible(sites_)) {
-      return "shard " + std::to_string(shard) + " row " + std::to_string(row + 1) + " is not the sums of " + key;
-    }
-    pending_[shard].push_back(*sums);
+    pending_[shard].push_back(std::get<CountSums>(read));
     ++rowsRead_[shard];
   }
-  MergeReadySettings();
-  return std::nullopt;
+  return MergeReadySettings();
 }
 
-void ShardedSummary::MergeReadySettings() {
+std::optional<std::string> ShardedSummary::MergeReadySettings() {
   const auto steps = static_cast<std::size_t>(options_.steps);
   const auto ready = [&] {
     for (const auto& rows : pending_) {
@@ -57,11 +54,14 @@ void ShardedSummary::MergeReadySettings() {
         perStep[step].Add(rows.front());
         rows.pop_front();
       }
-      summary_ += SummaryRow(SettingAndStep(setting, step + 1), perStep[step]);
+      const std::optional<std::string> row = merger_.SummaryRowOf(next_ * steps + step, perStep[step]);
+      if (!row) return merger_.MissingRuns();
+      summary_ += *row;
     }
     plot_.AddSetting(setting, perStep);
     ++next_;
   }
+  return std::nullopt;
 }
 
 }  // namespace vellamir::experiment

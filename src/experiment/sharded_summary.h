@@ -2,8 +2,8 @@
 // from the shards' partial sums as they arrive, setting by setting, as
 // `merge` joins shard files: each setting's exact sums added up, then
 // written as the summary rows the batch runner writes for the whole
-// experiment, and kept for the plot. Rows are checked against the plan's
-// keys and the lattice; a shard's rows may arrive in pieces, at any pace.
+// experiment, and kept for the plot. Rows are checked as merge checks them
+// (PartialSumsMerger); a shard's rows may arrive in pieces, at any pace.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 #include "experiment/batch_options.h"
 #include "experiment/count_sums.h"
 #include "experiment/experiment_plan.h"
+#include "experiment/partial_sums_merge.h"
 #include "experiment/plot_samples.h"
 
 namespace vellamir::experiment {
@@ -34,11 +35,12 @@ class ShardedSummary {
   const PlotSamples& Plot() const { return plot_; }
 
  private:
-  void MergeReadySettings();
+  // Merges the settings every shard has all rows of; what is wrong, or nothing.
+  std::optional<std::string> MergeReadySettings();
 
   BatchOptions options_;
   ExperimentPlan plan_;
-  std::uint64_t sites_;
+  PartialSumsMerger merger_;                    // over plan_
   std::vector<std::deque<CountSums>> pending_;  // by shard: rows read, not merged yet
   std::uint64_t next_ = 0;                      // the first setting not merged
   std::vector<std::uint64_t> rowsRead_;         // by shard

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/model/growth_model.h"
 #include "session/front_end.h"
 #include "web/recorded_chart.h"
 

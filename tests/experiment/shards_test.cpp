@@ -53,16 +53,32 @@ TEST(Shards, MergedAsTheyArriveTheyGiveTheBatchRunnersBytes) {
   }
 }
 
+// The rows are checked as merge checks shard files: the same merger, the
+// same sentences.
 TEST(Shards, RowsThatAreNotThePlansAreRefused) {
   const auto options = std::get<BatchOptions>(ParseBatchOptions(kArgs));
-  ShardedSummary merged(options, 2);
-  EXPECT_EQ(merged.AddRows(2, ""), "no shard 2");
-  EXPECT_EQ(merged.AddRows(0, "30,60,30,off,off,1,1,5,25,1,1,1,1\n"),  // the total is not state 2 and state 1
-            "shard 0 row 1 is not the sums of 30,60,30,off,off,1");
-  ShardedSummary other(options, 1);
-  EXPECT_EQ(other.AddRows(0, "30,60,30,off,off,1,1,99999,99999,0,0,99999,99999\n"),
-            "shard 0 row 1 is not the sums of 30,60,30,off,off,1");  // more cells than sites
-  EXPECT_FALSE(merged.Complete());
+  struct Case {
+    std::uint64_t shards;
+    std::uint64_t shard;
+    std::string rows;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {2, 2, "", "no shard 2"},
+      {2, 0, "30,60,30,off,off,2,2,2,2,0,0,2,2\n", "shard 0 row 1: its rows do not match its experiment"},
+      {2, 0, "30,60,30,off,off,1,2,2\n", "shard 0 row 1: a row is not partial sums"},
+      {2, 0, "30,60,30,off,off,1,1,5,25,1,1,1,1\n",
+       "shard 0 row 1: a row sums 1 runs, where the shard holds 2 of that setting"},
+      {2, 1, "30,60,30,off,off,1,2,10,50,2,2,2,2\n",  // the total is not state 2 and state 1
+       "shard 1 row 1: a row's sums are not what its runs can give"},
+      {1, 0, "30,60,30,off,off,1,4,99999,99999,0,0,99999,99999\n",  // more cells than sites
+       "shard 0 row 1: a row's sums are not what its runs can give"},
+  };
+  for (const Case& c : cases) {
+    ShardedSummary merged(options, c.shards);
+    EXPECT_EQ(merged.AddRows(c.shard, c.rows), c.problem) << c.rows;
+    EXPECT_FALSE(merged.Complete());
+  }
 }
 
 }  // namespace
