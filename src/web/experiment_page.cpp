@@ -14,19 +14,6 @@ using emscripten::val;
 
 namespace {
 
-std::vector<std::string> Strings(const val& array) {
-  std::vector<std::string> strings;
-  const auto count = array["length"].as<unsigned>();
-  for (unsigned i = 0; i < count; ++i) strings.push_back(array[i].as<std::string>());
-  return strings;
-}
-
-val StringsValue(const std::vector<std::string>& strings) {
-  val array = val::array();
-  for (const std::string& text : strings) array.call<void>("push", text);
-  return array;
-}
-
 session::ExperimentTexts TextsOf(const val& value) {
   session::ExperimentTexts texts;
   texts.firstSeed = value["firstSeed"].as<std::string>();
@@ -54,26 +41,6 @@ session::ExperimentRequest RequestOf(const val& texts, const Page& page) {
   auto read = session::ReadExperiment(TextsOf(texts), page.Session().FormSettings());
   if (auto* problem = std::get_if<std::string>(&read)) throw std::invalid_argument(*problem);
   return std::get<session::ExperimentRequest>(std::move(read));
-}
-
-val PointsValue(const std::vector<chart::PixelPoint>& points) {
-  val array = val::array();
-  for (const chart::PixelPoint& point : points) {
-    array.call<void>("push", point.x);
-    array.call<void>("push", point.y);
-  }
-  return array;
-}
-
-val LineValue(const chart::PlotLine& line) {
-  val value = val::object();
-  value.set("points", PointsValue(line.points));
-  value.set("colour", CssColour(line.color));
-  value.set("width", line.width);
-  val dashes = val::array();
-  for (const int dash : line.dashes) dashes.call<void>("push", dash);
-  value.set("dashes", dashes);
-  return value;
 }
 
 }  // namespace
@@ -126,12 +93,7 @@ val ExperimentFormValues(const Page& page) {
 }
 
 val ExperimentLinkTexts(const val& parameters) {
-  session::QueryParameters pairs;
-  const auto count = parameters["length"].as<unsigned>();
-  for (unsigned i = 0; i < count; ++i) {
-    pairs.emplace_back(parameters[i][0].as<std::string>(), parameters[i][1].as<std::string>());
-  }
-  const std::optional<session::ExperimentTexts> texts = session::ReadExperimentLink(pairs);
+  const std::optional<session::ExperimentTexts> texts = session::ReadExperimentLink(QueryParametersOf(parameters));
   return texts ? TextsValue(*texts) : val::null();
 }
 
@@ -165,12 +127,7 @@ val ExperimentMerge::PlotLayout(bool total, bool state2, bool state1) const {
   val value = val::object();
   value.set("width", layout.width);
   value.set("height", layout.height);
-  val area = val::object();
-  area.set("left", layout.area.left);
-  area.set("top", layout.area.top);
-  area.set("right", layout.area.right);
-  area.set("bottom", layout.area.bottom);
-  value.set("area", area);
+  value.set("area", BoxValue(layout.area));
   val bands = val::array();
   for (const chart::PlotBand& band : layout.bands) {
     val item = val::object();
@@ -181,10 +138,10 @@ val ExperimentMerge::PlotLayout(bool total, bool state2, bool state1) const {
   }
   value.set("bands", bands);
   val lines = val::array();
-  for (const chart::PlotLine& line : layout.lines) lines.call<void>("push", LineValue(line));
+  for (const chart::PlotLine& line : layout.lines) lines.call<void>("push", PlotLineValue(line));
   value.set("lines", lines);
   val keys = val::array();
-  for (const chart::PlotLine& key : layout.keys) keys.call<void>("push", LineValue(key));
+  for (const chart::PlotLine& key : layout.keys) keys.call<void>("push", PlotLineValue(key));
   value.set("keys", keys);
   value.set("ticks", ChartLinesValue(layout.ticks));
   val texts = val::array();

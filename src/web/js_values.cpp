@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "chart/plot_layout.h"
 #include "core/model/lattice_limits.h"
 #include "session/form_controls.h"
 #include "session/outputs.h"
@@ -166,14 +167,60 @@ val OutputsValue() {
 
 std::string CannotRepeatOnPage() { return session::CannotRepeatReason("Seed\u2026"); }
 
+val BoxValue(const chart::PixelBox& box) {
+  val value = val::object();
+  value.set("left", box.left);
+  value.set("top", box.top);
+  value.set("right", box.right);
+  value.set("bottom", box.bottom);
+  return value;
+}
+
+std::vector<std::string> Strings(const val& array) {
+  std::vector<std::string> strings;
+  const auto count = array["length"].as<unsigned>();
+  for (unsigned i = 0; i < count; ++i) strings.push_back(array[i].as<std::string>());
+  return strings;
+}
+
+val StringsValue(const std::vector<std::string>& strings) {
+  val array = val::array();
+  for (const std::string& text : strings) array.call<void>("push", text);
+  return array;
+}
+
+session::QueryParameters QueryParametersOf(const val& parameters) {
+  session::QueryParameters pairs;
+  const auto count = parameters["length"].as<unsigned>();
+  for (unsigned i = 0; i < count; ++i) {
+    pairs.emplace_back(parameters[i][0].as<std::string>(), parameters[i][1].as<std::string>());
+  }
+  return pairs;
+}
+
+val PointsValue(const std::vector<chart::PixelPoint>& points) {
+  val array = val::array();
+  for (const chart::PixelPoint& point : points) {
+    array.call<void>("push", point.x);
+    array.call<void>("push", point.y);
+  }
+  return array;
+}
+
+val PlotLineValue(const chart::PlotLine& line) {
+  val value = val::object();
+  value.set("points", PointsValue(line.points));
+  value.set("colour", CssColour(line.color));
+  value.set("width", line.width);
+  val dashes = val::array();
+  for (const int dash : line.dashes) dashes.call<void>("push", dash);
+  value.set("dashes", dashes);
+  return value;
+}
+
 val ChartFrameValue(const chart::ChartFrame& frame) {
   val value = val::object();
-  val area = val::object();
-  area.set("left", frame.area.left);
-  area.set("top", frame.area.top);
-  area.set("right", frame.area.right);
-  area.set("bottom", frame.area.bottom);
-  value.set("area", area);
+  value.set("area", BoxValue(frame.area));
   value.set("caption", TextValue(frame.caption));
   val ticks = val::array();
   for (const chart::PixelLine& tick : frame.ticks) {

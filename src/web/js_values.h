@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "chart/chart_layout.h"
+#include "chart/plot_layout.h"
 #include "numeric/color.h"
+#include "session/run_link.h"
 
 namespace vellamir::web {
 
@@ -29,6 +31,17 @@ emscripten::val SpeedsValue();
 emscripten::val OutputsValue();
 // Why a run whose seeds came from the clock cannot be repeated, on the page.
 std::string CannotRepeatOnPage();
+// {left, top, right, bottom}
+emscripten::val BoxValue(const chart::PixelBox& box);
+// A JavaScript array of strings, and back.
+std::vector<std::string> Strings(const emscripten::val& array);
+emscripten::val StringsValue(const std::vector<std::string>& strings);
+// A link's [[name, value]] pairs, as the page's URLSearchParams gives them.
+session::QueryParameters QueryParametersOf(const emscripten::val& parameters);
+// [x1, y1, x2, y2, ...]
+emscripten::val PointsValue(const std::vector<chart::PixelPoint>& points);
+// {points, colour, width, dashes}
+emscripten::val PlotLineValue(const chart::PlotLine& line);
 // {area: {left, top, right, bottom}, caption, ticks: [[[x, y], [x, y]]],
 // labels: [{text, x, y, how}]}
 emscripten::val ChartFrameValue(const chart::ChartFrame& frame);

@@ -12,11 +12,7 @@ using emscripten::val;
 namespace {
 
 session::RunLinkReading ReadLink(const val& parameters) {
-  session::QueryParameters pairs;
-  const auto count = parameters["length"].as<unsigned>();
-  for (unsigned i = 0; i < count; ++i) {
-    pairs.emplace_back(parameters[i][0].as<std::string>(), parameters[i][1].as<std::string>());
-  }
+  const session::QueryParameters pairs = QueryParametersOf(parameters);
   // A link to an experiment opens the experiment view over the default form.
   if (session::ReadExperimentLink(pairs)) return session::ReadRunLink({});
   return session::ReadRunLink(pairs);
