@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "session/experiment_view_texts.h"
 #include "web/experiment_page.h"
 #include "web/js_values.h"
 #include "web/page.h"
@@ -73,6 +74,16 @@ EMSCRIPTEN_BINDINGS(vellamir) {
   emscripten::function("experimentFormValues", &ExperimentFormValues);
   emscripten::function("experimentLinkTexts", &ExperimentLinkTexts);
   emscripten::function("experimentLink", &ExperimentLink);
+  emscripten::function("asTheForm", &session::AsTheForm);
+  emscripten::function("workersPlaceholder", &session::WorkersPlaceholder);
+  emscripten::function("stoppedText", &session::StoppedText);
+  emscripten::class_<session::ExperimentClock>("ExperimentClock")
+      .constructor<>()
+      .function("start", &session::ExperimentClock::Start)
+      .function("pause", &session::ExperimentClock::Pause)
+      .function("resume", &session::ExperimentClock::Resume)
+      .function("seconds", &session::ExperimentClock::Seconds)
+      .function("progressDue", &session::ExperimentClock::ProgressDue);
   emscripten::class_<ExperimentMerge>("ExperimentMerge")
       .constructor<const emscripten::val&, const Page&, unsigned>()
       .function("args", &ExperimentMerge::Args)
@@ -82,6 +93,9 @@ EMSCRIPTEN_BINDINGS(vellamir) {
       .function("addRunRows", &ExperimentMerge::AddRunRows)
       .function("complete", &ExperimentMerge::Complete)
       .function("progress", &ExperimentMerge::Progress)
+      .function("pausedText", &ExperimentMerge::PausedText)
+      .function("doneText", &ExperimentMerge::DoneText)
+      .function("cancelledText", &ExperimentMerge::CancelledText)
       .function("plotLayout", &ExperimentMerge::PlotLayout)
       .function("finalTable", &ExperimentMerge::FinalTable)
       .function("output", &ExperimentMerge::Output);

@@ -5,6 +5,7 @@
 #include "session/experiment_link.h"
 #include "session/experiment_outputs.h"
 #include "session/experiment_report.h"
+#include "session/experiment_view_texts.h"
 #include "session/run_link.h"
 #include "web/js_values.h"
 
@@ -57,8 +58,15 @@ val ExperimentViewValue() {
   view.set("fields", fields);
   view.set("defaults", TextsValue({}));
   val choices = val::array();
-  for (const char* choice : session::kBoxChoices) choices.call<void>("push", std::string(choice));
+  for (const char* choice : session::kBoxChoices) {
+    val item = val::object();
+    item.set("value", std::string(choice));
+    item.set("label", session::BoxChoiceLabel(choice));
+    choices.call<void>("push", item);
+  }
   view.set("boxChoices", choices);
+  view.set("listTip", std::string(session::kListTip));
+  view.set("workersTip", std::string(session::kWorkersTip));
   val outputs = val::array();
   for (const session::ExperimentOutputRow& row : session::ExperimentOutputs()) {
     val item = OutputRowValue(row);
@@ -120,6 +128,16 @@ bool ExperimentMerge::Complete() const {
 
 std::string ExperimentMerge::Progress(double done, double seconds) const {
   return session::ProgressText(static_cast<std::uint64_t>(done), request_.runs, seconds);
+}
+
+std::string ExperimentMerge::PausedText(double done) const {
+  return session::PausedText(static_cast<std::uint64_t>(done), request_.runs);
+}
+
+std::string ExperimentMerge::DoneText(double seconds) const { return session::DoneText(request_.runs, seconds); }
+
+std::string ExperimentMerge::CancelledText(double done) const {
+  return session::CancelledText(static_cast<std::uint64_t>(done), request_.runs);
 }
 
 val ExperimentMerge::PlotLayout(bool total, bool state2, bool state1) const {

@@ -20,8 +20,8 @@
 namespace vellamir::web {
 
 // {fields: [{name, box}], defaults: {firstSeed, runs, steps, jobs}, boxChoices:
-// [{value, label}], outputs: [{name, id, label, tip, fileName, mediaType,
-// needsPerRunRows}]}
+// [{value, label}], listTip, workersTip, outputs: [{name, id, label, tip,
+// fileName, mediaType, needsPerRunRows}]}
 emscripten::val ExperimentViewValue();
 // {ok: true, plan, args, runs, workers} or {ok: false, message} for the
 // view's texts ({firstSeed, runs, steps, lists: [...], perRunRows, jobs})
@@ -49,6 +49,9 @@ class ExperimentMerge {
   void AddRunRows(double index, const std::string& rows);
   bool Complete() const;
   std::string Progress(double done, double seconds) const;
+  std::string PausedText(double done) const;
+  std::string DoneText(double seconds) const;
+  std::string CancelledText(double done) const;
   // The plot's layout with the chosen counts: {width, height, area, bands:
   // [{points, colour, alpha}], lines: [{points, colour, width, dashes}],
   // ticks, keys, texts}.

@@ -12,6 +12,7 @@
 #include "experiment/experiment_plan.h"
 #include "session/experiment_link.h"
 #include "session/experiment_report.h"
+#include "session/experiment_view_texts.h"
 
 namespace vellamir::session {
 namespace {
@@ -148,6 +149,34 @@ TEST(ExperimentForm, WorkersAreTheTextsNumberOrOnePerProcessorAndNeverMoreThanRu
   const std::optional<ExperimentTexts> read = ReadExperimentLink(parameters);
   ASSERT_TRUE(read.has_value());
   EXPECT_EQ(read->jobs, "5");
+}
+
+// Both windows say these and time with this clock: its seconds leave out
+// the pauses, and the progress line is due once per interval.
+TEST(ExperimentViewTexts, TheWindowsWordsAndTheClockWithoutPauses) {
+  EXPECT_EQ(PausedText(37, 200), "Paused: 37 of 200 runs");
+  EXPECT_EQ(DoneText(1, 0.04), "Done: 1 of 1 run in 0.0 s");
+  EXPECT_EQ(DoneText(120, 1.06), "Done: 120 of 120 runs in 1.1 s");
+  EXPECT_EQ(CancelledText(3, 120), "Cancelled after 3 of 120 runs; nothing was kept.");
+  EXPECT_EQ(StoppedText("out of memory"), "The experiment stopped: out of memory");
+  EXPECT_EQ(AsTheForm("60"), "as the form: 60");
+  EXPECT_EQ(WorkersPlaceholder(8), "one per processor (8)");
+  EXPECT_EQ(BoxChoiceLabel("off,on"), "both");
+  EXPECT_EQ(BoxChoiceLabel("on"), "on");
+
+  ExperimentClock clock;
+  clock.Start(1000.0);
+  EXPECT_DOUBLE_EQ(clock.Seconds(1500.0), 0.5);
+  clock.Pause(2000.0);
+  clock.Pause(2500.0);  // a second pause changes nothing
+  EXPECT_DOUBLE_EQ(clock.Seconds(9000.0), 1.0);
+  clock.Resume(10000.0);
+  EXPECT_DOUBLE_EQ(clock.Seconds(10250.0), 1.25);
+  EXPECT_FALSE(clock.ProgressDue(1000.0 + kAnnounceIntervalMs - 1.0));
+  EXPECT_TRUE(clock.ProgressDue(1000.0 + kAnnounceIntervalMs));
+  EXPECT_FALSE(clock.ProgressDue(1000.0 + kAnnounceIntervalMs + 1.0));
+  clock.Start(0.0);
+  EXPECT_DOUBLE_EQ(clock.Seconds(0.0), 0.0);
 }
 
 TEST(ExperimentReport, ProgressAndTheFinalStepTable) {

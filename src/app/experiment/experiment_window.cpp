@@ -28,7 +28,6 @@ namespace {
 using State = experiment::ExperimentJob::State;
 
 constexpr int kPollMs = 100;
-constexpr int kAnnounceMs = 3000;  // a screen reader hears the progress this often at most
 
 QString ButtonLabel(const session::ExperimentOutputRow& row) {
   const QString label = QString::fromUtf8(row.label);
@@ -38,6 +37,7 @@ QString ButtonLabel(const session::ExperimentOutputRow& row) {
 }  // namespace
 
 ExperimentWindow::ExperimentWindow(TForm1& form) : QWidget(&form, Qt::Window), form_(form) {
+  monotonic_.start();
   setObjectName(QStringLiteral("experimentWindow"));
   setWindowTitle(tr("Experiment - %1").arg(ReportCaption()));
   auto* columns = new QHBoxLayout(this);
@@ -58,6 +58,8 @@ ExperimentWindow::ExperimentWindow(TForm1& form) : QWidget(&form, Qt::Window), f
 
 ExperimentWindow::~ExperimentWindow() = default;
 
+double ExperimentWindow::Now() const { return static_cast<double>(monotonic_.elapsed()); }
+
 void ExperimentWindow::AddPlanRows(QFormLayout* form) {
   const session::ExperimentTexts defaults;
   const auto addLine = [&](const char* name, const QString& label, const std::string& text) {
@@ -76,7 +78,7 @@ void ExperimentWindow::AddPlanRows(QFormLayout* form) {
       auto* box = new QComboBox(this);
       box->setObjectName(QStringLiteral("list-%1").arg(QString::fromLatin1(field.name)));
       for (const char* choice : session::kBoxChoices)
-        box->addItem(QString::fromLatin1(choice), QString::fromLatin1(choice));
+        box->addItem(QString::fromStdString(session::BoxChoiceLabel(choice)), QString::fromLatin1(choice));
       connect(box, &QComboBox::currentIndexChanged, this, &ExperimentWindow::UpdatePlan);
       form->addRow(label, box);
       boxLists_.push_back(box);
@@ -84,7 +86,7 @@ void ExperimentWindow::AddPlanRows(QFormLayout* form) {
     } else {
       auto* line = addLine("", label, "");
       line->setObjectName(QStringLiteral("list-%1").arg(QString::fromLatin1(field.name)));
-      line->setToolTip(tr("Empty: the form's value; or a comma list of values, each a setting"));
+      line->setToolTip(QString::fromLatin1(session::kListTip));
       fieldLists_.push_back(line);
       boxLists_.push_back(nullptr);
     }
@@ -94,8 +96,9 @@ void ExperimentWindow::AddPlanRows(QFormLayout* form) {
   connect(perRun_, &QCheckBox::toggled, this, &ExperimentWindow::UpdatePlan);
   form->addRow(perRun_);
   jobs_ = addLine("workers", tr("&Workers:"), defaults.jobs);
-  jobs_->setPlaceholderText(tr("one per processor (%1)").arg(std::max(1, QThread::idealThreadCount())));
-  jobs_->setToolTip(tr("How many workers run the experiment at once; the results are the same for every number"));
+  jobs_->setPlaceholderText(QString::fromStdString(
+      session::WorkersPlaceholder(static_cast<unsigned>(std::max(1, QThread::idealThreadCount())))));
+  jobs_->setToolTip(QString::fromLatin1(session::kWorkersTip));
   plan_ = new QLabel(this);
   plan_->setObjectName(QStringLiteral("plan"));
   plan_->setWordWrap(true);
@@ -160,9 +163,9 @@ void ExperimentWindow::ShowFormValues() {
   const auto fields = SettingFields();
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const QString value = QString::fromStdString(fields[i].ValueIn(form));
-    if (fieldLists_[i] != nullptr) fieldLists_[i]->setPlaceholderText(tr("as the form: %1").arg(value));
-    if (boxLists_[i] != nullptr) boxLists_[i]->setItemText(0, tr("as the form: %1").arg(value));
-    if (boxLists_[i] != nullptr) boxLists_[i]->setItemText(3, tr("both"));
+    const QString asTheForm = QString::fromStdString(session::AsTheForm(value.toStdString()));
+    if (fieldLists_[i] != nullptr) fieldLists_[i]->setPlaceholderText(asTheForm);
+    if (boxLists_[i] != nullptr) boxLists_[i]->setItemText(0, asTheForm);
   }
   UpdatePlan();
 }
@@ -213,9 +216,7 @@ void ExperimentWindow::Start() {
   });
   bar_->setRange(0, 1000);
   bar_->setValue(0);
-  secondsBefore_ = 0.0;
-  running_.start();
-  announced_.start();
+  clock_.Start(Now());
   progress_->setText(QString::fromStdString(session::ProgressText(0, job_->RunCount(), 0.0)));
   SetEditable(false);
   pause_->setText(tr("&Pause"));
@@ -226,13 +227,12 @@ void ExperimentWindow::PauseOrResume() {
   if (job_ == nullptr) return;
   if (job_->CurrentState() == State::kRunning) {
     job_->Pause();
-    secondsBefore_ += static_cast<double>(running_.elapsed()) / 1000.0;
+    clock_.Pause(Now());
     pause_->setText(tr("&Resume"));
-    progress_->setText(
-        tr("Paused: %1").arg(QString::fromStdString(session::ProgressText(job_->RunsDone(), job_->RunCount(), 0.0))));
+    progress_->setText(QString::fromStdString(session::PausedText(job_->RunsDone(), job_->RunCount())));
   } else if (job_->CurrentState() == State::kPaused) {
     job_->Resume();
-    running_.start();
+    clock_.Resume(Now());
     pause_->setText(tr("&Pause"));
   }
 }
@@ -248,10 +248,8 @@ void ExperimentWindow::Poll() {
   const std::uint64_t done = job_->RunsDone();
   const std::uint64_t total = job_->RunCount();
   bar_->setValue(total == 0 ? 1000 : static_cast<int>(done * 1000 / total));
-  if (state == State::kRunning && announced_.elapsed() >= kAnnounceMs) {
-    const double seconds = secondsBefore_ + static_cast<double>(running_.elapsed()) / 1000.0;
-    progress_->setText(QString::fromStdString(session::ProgressText(done, total, seconds)));
-    announced_.start();
+  if (state == State::kRunning && clock_.ProgressDue(Now())) {
+    progress_->setText(QString::fromStdString(session::ProgressText(done, total, clock_.Seconds(Now()))));
   }
   if (state != State::kRunning && state != State::kPaused) ShowEnded(state);
 }
@@ -263,16 +261,13 @@ void ExperimentWindow::ShowEnded(State state) {
   const std::uint64_t total = job_->RunCount();
   if (state == State::kFinished) {
     date_ = platform::UtcTimestamp();
-    const double seconds = secondsBefore_ + static_cast<double>(running_.elapsed()) / 1000.0;
-    progress_->setText(tr("Done: %1 in %2 s")
-                           .arg(QString::fromStdString(session::ProgressText(done, total, 0.0)))
-                           .arg(seconds, 0, 'f', 1));
+    progress_->setText(QString::fromStdString(session::DoneText(total, clock_.Seconds(Now()))));
     plot_->Show(job_->Results()->plot);
     for (const auto& [row, button] : outputs_) button->setEnabled(!row->needsPerRunRows || request_->perRunRows);
   } else if (state == State::kCancelled) {
-    progress_->setText(tr("Cancelled after %1 of %2 runs; nothing was kept.").arg(done).arg(total));
+    progress_->setText(QString::fromStdString(session::CancelledText(done, total)));
   } else {
-    progress_->setText(tr("The experiment stopped: %1").arg(QString::fromStdString(job_->Failure())));
+    progress_->setText(QString::fromStdString(session::StoppedText(job_->Failure())));
   }
   emit JobEnded();
 }

@@ -18,6 +18,7 @@
 #include "experiment/experiment_job.h"
 #include "session/experiment_form.h"
 #include "session/experiment_outputs.h"
+#include "session/experiment_view_texts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -88,9 +89,10 @@ class ExperimentWindow final : public QWidget {
   std::unique_ptr<experiment::ExperimentJob> job_;
   std::string date_;  // when the results were made
   QTimer poll_;
-  QElapsedTimer running_;       // since the job last started or resumed
-  double secondsBefore_ = 0.0;  // running time before the last pause
-  QElapsedTimer announced_;     // the progress text changes every few seconds only
+  // Milliseconds on monotonic_.
+  double Now() const;
+  QElapsedTimer monotonic_;  // the clock the experiment's clock reads, started with the window
+  session::ExperimentClock clock_;
 };
 
 }  // namespace vellamir::app

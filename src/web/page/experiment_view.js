@@ -5,8 +5,6 @@
 import { ExperimentRunner, WorkerPool } from './experiment_runner.js';
 import { drawPlot } from './plot_view.js';
 
-const kAnnounceMs = 3000; // a screen reader hears the progress this often at most
-
 function element(tag, properties = {}, ...children) {
   const made = document.createElement(tag);
   Object.assign(made, properties);
@@ -32,6 +30,7 @@ export class ExperimentView {
     this.page = page;
     this.actions = actions;
     this.view = module.experimentView();
+    this.clock = new module.ExperimentClock();
     this.merge = null;
     this.runner = null;
     this.#build();
@@ -102,15 +101,13 @@ export class ExperimentView {
     this.canvas.hidden = true;
     this.progress.max = read.runs;
     this.progress.value = 0;
-    this.runningMs = 0;
-    this.resumedAt = performance.now();
-    this.announcedAt = performance.now();
+    this.clock.start(performance.now());
     this.progressText.textContent = this.merge.progress(0, 0);
     this.runner = new ExperimentRunner(this.merge, this.pool, workers, {
       progress: (done) => this.#showProgress(done),
       settled: () => this.#showPaused(),
       done: () => this.#ended('done'),
-      failed: (message) => this.#ended(`The experiment stopped: ${message}`),
+      failed: (message) => this.#ended(this.module.stoppedText(message)),
     });
     this.#setRunning(true);
     return true;
@@ -120,13 +117,13 @@ export class ExperimentView {
     if (!this.runner) return;
     if (this.runner.paused) {
       this.runner.resume();
-      this.resumedAt = performance.now();
+      this.clock.resume(performance.now());
       this.pauseButton.textContent = 'Pause';
       document.documentElement.dataset.experiment = 'running';
       this.actions.announce('experiment resumed');
     } else {
       this.runner.pause();
-      this.runningMs += performance.now() - this.resumedAt;
+      this.clock.pause(performance.now());
       this.pauseButton.textContent = 'Resume';
       this.#showPausedCount();
       this.actions.announce(this.progressText.textContent);
@@ -134,7 +131,7 @@ export class ExperimentView {
   }
 
   #showPausedCount() {
-    this.progressText.textContent = `Paused: ${this.merge.progress(this.runner.runsDone, 0)}`;
+    this.progressText.textContent = this.merge.pausedText(this.runner.runsDone);
   }
 
   // Every slice asked for before the pause has come back: nothing runs
@@ -148,14 +145,9 @@ export class ExperimentView {
     if (!this.runner) return;
     const done = this.runner.runsDone;
     this.runner.cancel();
-    this.#ended(`Cancelled after ${done} of ${this.merge.runCount()} runs; nothing was kept.`);
+    this.#ended(this.merge.cancelledText(done));
     this.merge.delete();
     this.merge = null;
-  }
-
-  #seconds() {
-    const running = this.runner && !this.runner.paused ? performance.now() - this.resumedAt : 0;
-    return (this.runningMs + running) / 1000;
   }
 
   #showProgress(done) {
@@ -165,13 +157,12 @@ export class ExperimentView {
       this.#showPausedCount();
       return;
     }
-    if (performance.now() - this.announcedAt < kAnnounceMs) return;
-    this.announcedAt = performance.now();
-    this.progressText.textContent = this.merge.progress(done, this.#seconds());
+    if (!this.clock.progressDue(performance.now())) return;
+    this.progressText.textContent = this.merge.progress(done, this.clock.seconds(performance.now()));
   }
 
   #ended(outcome) {
-    const seconds = this.#seconds();
+    const seconds = this.clock.seconds(performance.now());
     this.runner = null;
     this.#setRunning(false);
     if (outcome !== 'done') {
@@ -181,7 +172,7 @@ export class ExperimentView {
     }
     this.date = utcNow();
     this.progress.value = this.progress.max;
-    this.progressText.textContent = `Done: ${this.merge.progress(this.merge.runCount(), 0)} in ${seconds.toFixed(1)} s`;
+    this.progressText.textContent = this.merge.doneText(seconds);
     this.actions.announce(this.progressText.textContent);
     this.#drawResults();
     this.#showOutputs(true);
@@ -235,8 +226,9 @@ export class ExperimentView {
   #showFormValues() {
     const values = this.module.experimentFormValues(this.page);
     this.lists.forEach((control, i) => {
-      if (control.tagName === 'INPUT') control.placeholder = `as the form: ${values[i]}`;
-      else control.options[0].text = `as the form: ${values[i]}`;
+      const asTheForm = this.module.asTheForm(values[i]);
+      if (control.tagName === 'INPUT') control.placeholder = asTheForm;
+      else control.options[0].text = asTheForm;
     });
     this.updatePlan();
   }
@@ -253,20 +245,20 @@ export class ExperimentView {
       if (field.box) {
         const select = element('select', { id: `experiment-${field.name}` });
         for (const choice of this.view.boxChoices) {
-          select.add(new Option(choice === '' ? 'as the form' : choice === 'off,on' ? 'both' : choice, choice));
+          select.add(new Option(choice.label, choice.value));
         }
         return select;
       }
       const input = line(`experiment-${field.name}`, '');
-      input.title = "Empty: the form's value; or a comma list of values, each a setting";
+      input.title = this.view.listTip;
       return input;
     });
     this.view.fields.forEach((field, i) => rows.push(labelled(field.name, this.lists[i])));
     this.perRun = element('input', { id: 'experiment-per-run', type: 'checkbox' });
     rows.push(element('label', { className: 'experiment-box' }, this.perRun, " Keep every run's rows (per-run CSV)"));
     this.jobs = line('experiment-jobs', defaults.jobs);
-    this.jobs.placeholder = `one per processor (${this.#processors()})`;
-    this.jobs.title = 'How many workers run the experiment at once; the results are the same for every number';
+    this.jobs.placeholder = this.module.workersPlaceholder(this.#processors());
+    this.jobs.title = this.view.workersTip;
     rows.push(labelled('Workers', this.jobs));
     this.plan = element('p', { id: 'experiment-plan' });
     this.plan.setAttribute('role', 'status');
