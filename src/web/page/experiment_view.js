@@ -2,19 +2,11 @@
 // the batch runner's rules as they are typed), the runs on workers with
 // progress, pause, resume and cancel, the plot and the last step's table,
 // and the outputs of the module's experiment outputs table.
+import {
+  button, element, fillFinalTable, outputGroup, planForm, resultsArea, runControls,
+} from './experiment_elements.js';
 import { ExperimentRunner, WorkerPool } from './experiment_runner.js';
 import { drawPlot } from './plot_view.js';
-
-function element(tag, properties = {}, ...children) {
-  const made = document.createElement(tag);
-  Object.assign(made, properties);
-  made.append(...children);
-  return made;
-}
-
-function labelled(text, control) {
-  return element('label', {}, element('span', { className: 'experiment-label', textContent: text }), control);
-}
 
 // The date as the batch runner writes it in the metadata.
 function utcNow() {
@@ -183,14 +175,7 @@ export class ExperimentView {
     const shown = this.counts.map((box) => box.checked);
     drawPlot(this.canvas, this.merge.plotLayout(...shown));
     this.canvas.hidden = false;
-    const table = this.merge.finalTable();
-    const head = element('tr', {}, ...table.headings.map((text) => element('th', { scope: 'col', textContent: text })));
-    const rows = table.rows.map((cells) => element('tr', {},
-      element('th', { scope: 'row', textContent: cells[0] }),
-      ...cells.slice(1).map((text) => element('td', { textContent: text }))));
-    this.table.replaceChildren(
-      element('caption', { textContent: 'Mean ± standard deviation at the last step, per setting' }),
-      element('thead', {}, head), element('tbody', {}, ...rows));
+    fillFinalTable(this.table, this.merge.finalTable());
   }
 
   #setRunning(running) {
@@ -234,88 +219,31 @@ export class ExperimentView {
   }
 
   #build() {
-    const defaults = this.view.defaults;
-    const line = (id, value) => element('input', { id, type: 'text', value, autocomplete: 'off', spellcheck: false });
-    this.seed = line('experiment-seed', defaults.firstSeed);
-    this.runs = line('experiment-runs', defaults.runs);
-    this.steps = line('experiment-steps', defaults.steps);
-    const rows = [labelled('First seed', this.seed), labelled('Runs per setting', this.runs),
-      labelled('Steps', this.steps)];
-    this.lists = this.view.fields.map((field) => {
-      if (field.box) {
-        const select = element('select', { id: `experiment-${field.name}` });
-        for (const choice of this.view.boxChoices) {
-          select.add(new Option(choice.label, choice.value));
-        }
-        return select;
-      }
-      const input = line(`experiment-${field.name}`, '');
-      input.title = this.view.listTip;
-      return input;
-    });
-    this.view.fields.forEach((field, i) => rows.push(labelled(field.name, this.lists[i])));
-    this.perRun = element('input', { id: 'experiment-per-run', type: 'checkbox' });
-    rows.push(element('label', { className: 'experiment-box' }, this.perRun, " Keep every run's rows (per-run CSV)"));
-    this.jobs = line('experiment-jobs', defaults.jobs);
-    this.jobs.placeholder = this.module.workersPlaceholder(this.#processors());
-    this.jobs.title = this.view.workersTip;
-    rows.push(labelled('Workers', this.jobs));
-    this.plan = element('p', { id: 'experiment-plan' });
-    this.plan.setAttribute('role', 'status');
-    const form = element('div', { className: 'experiment-form' }, ...rows, this.plan);
-    form.addEventListener('input', () => this.updatePlan());
-    form.addEventListener('keydown', (event) => {
+    Object.assign(this, planForm(this.view, this.module.workersPlaceholder(this.#processors())));
+    this.form.addEventListener('input', () => this.updatePlan());
+    this.form.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' && event.target.tagName === 'INPUT') this.run();
     });
-
-    const button = (id, text, onClick) => {
-      const made = element('button', { id, type: 'button', textContent: text });
-      made.addEventListener('click', onClick);
-      return made;
-    };
     this.runButton = button('experiment-run', 'Run', () => this.run());
     this.pauseButton = button('experiment-pause', 'Pause', () => this.pauseOrResume());
     this.cancelButton = button('experiment-cancel', 'Cancel', () => this.cancel());
-    this.progress = element('progress', { id: 'experiment-progress', max: 1, value: 0 });
-    this.progress.setAttribute('aria-label', 'Runs done');
-    this.progressText = element('p', { id: 'experiment-progress-text' });
-    this.progressText.setAttribute('aria-live', 'polite');
-    const controls = element('div', { className: 'experiment-controls' },
-      this.runButton, this.pauseButton, this.cancelButton, this.progress, this.progressText);
+    const { controls, progress, progressText } = runControls(this.runButton, this.pauseButton, this.cancelButton);
+    this.progress = progress;
+    this.progressText = progressText;
 
     this.outputButtons = this.view.outputs.map((row) => [row, button(`experiment-${row.id}`, row.label, () => this.#handOut(row))]);
     for (const [row, made] of this.outputButtons) made.title = row.tip;
     this.linkButton = button('experiment-copy-link', 'Copy Link to This Experiment',
       () => this.actions.copy(this.module.experimentLink(this.texts(), this.actions.address)));
     this.linkButton.title = 'A link that opens this view with the plan filled in and runs it';
-    const outputs = element('div', { className: 'experiment-outputs' }, ...this.outputButtons.map(([, made]) => made),
-      this.linkButton);
-    outputs.setAttribute('role', 'group');
-    outputs.setAttribute('aria-label', 'Experiment files and links');
+    const outputs = outputGroup([...this.outputButtons.map(([, made]) => made), this.linkButton]);
 
-    this.counts = ['total', 'state 2', 'state 1'].map((name, i) => {
-      const box = element('input', { type: 'checkbox', id: `experiment-show-${i}`, checked: true });
-      box.addEventListener('change', () => {
-        if (this.merge?.complete()) this.#drawResults();
-      });
-      return element('label', {}, box, ` ${name}`);
+    const { results, counts, canvas, table } = resultsArea(() => {
+      if (this.merge?.complete()) this.#drawResults();
     });
-    const shown = element('fieldset', { className: 'experiment-counts' }, element('legend', { textContent: 'Counts shown' }),
-      ...this.counts);
-    this.counts = this.counts.map((label) => label.querySelector('input'));
-    this.canvas = element('canvas', { id: 'experiment-plot', hidden: true });
-    this.canvas.setAttribute('role', 'img');
-    this.canvas.setAttribute('aria-label', 'Plot of the mean counts per setting; the table gives the last step');
-    this.table = element('table', { id: 'experiment-table' });
-    // On a screen narrower than the plot it scrolls sideways in its frame,
-    // at its own size, so that its text stays readable.
-    const frame = element('div', { className: 'experiment-plot-frame', tabIndex: 0 }, this.canvas);
-    frame.setAttribute('role', 'region');
-    frame.setAttribute('aria-label', 'Plot');
-    const results = element('div', { className: 'experiment-results' }, shown, frame, this.table);
-
+    Object.assign(this, { counts, canvas, table });
     this.root.append(element('h2', { id: 'experiment-heading', textContent: 'Experiment' }),
-      element('div', { className: 'experiment-plan' }, form, controls, outputs), results);
+      element('div', { className: 'experiment-plan' }, this.form, controls, outputs), results);
     this.#setRunning(false);
     this.#showOutputs(false);
   }

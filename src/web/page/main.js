@@ -4,8 +4,12 @@ import { Announcer } from './announcer.js';
 import { ChartView } from './chart_view.js';
 import { ReportDialog, SeedDialog } from './dialogs.js';
 import { copyText, download } from './downloads.js';
+import { bindAboutToggle } from './about_toggle.js';
 import { ExperimentView } from './experiment_view.js';
 import { FormView } from './form_view.js';
+import { LinkNotes } from './link_notes.js';
+import { Offline } from './offline.js';
+import { PageFit } from './page_fit.js';
 import { RunLoop } from './run_loop.js';
 import { Toolbar } from './toolbar.js';
 import createVellamir from './vellamir.js';
@@ -40,36 +44,14 @@ let chart;
 let loop;
 let toolbar;
 
-// Below the form's width the page is one column (toolbar, lattice, the
-// controls at touch size, chart); from 800 pixels on it has the desktop's
-// layout, scaled down in the last pixels should the window be a little
-// narrower than the form.
-const narrowLayout = window.matchMedia('(max-width: 799px)');
-const kAboutKey = 'vellamir.about';
-
-// After the first visit the page opens and runs offline too. The worker
-// fetches the whole site once more to keep it, so it starts when the first
-// run stands still (or after a few seconds), not while the run starts.
-const kServiceWorkerDelayMs = 5000;
-let workerRegistered = false;
-function registerServiceWorker() {
-  if (workerRegistered || !('serviceWorker' in navigator)) return;
-  workerRegistered = true;
-  navigator.serviceWorker.register('service-worker.js').catch(() => {});
-}
-
-// Device pixels per pixel of the form: the screen's ratio times the page's
-// own scale, so that the pictures are drawn at the resolution they are
-// shown at.
-let pageScale = 1;
-function deviceScale() {
-  return (window.devicePixelRatio || 1) * pageScale;
-}
+const fit = new PageFit(document.getElementById('page'), document.getElementById('viewport'));
+const offline = new Offline();
+const linkNotes = new LinkNotes(page);
 
 function drawLattice(scale) {
   const width = page.latticeWidth();
   const height = page.latticeHeight();
-  if (!narrowLayout.matches) {
+  if (!fit.narrow) {
     form.drawLattice(page.latticePixels(), width, height, form.latticeDeviceSize(width, height, scale, 0),
       [layout.latticePanel.width, layout.latticePanel.height]);
     return;
@@ -81,10 +63,10 @@ function drawLattice(scale) {
 
 function draw() {
   drawPending = false;
-  const scale = deviceScale();
+  const scale = fit.deviceScale();
   drawLattice(scale);
   // In one column the chart is as wide as the page.
-  chart.draw(narrowLayout.matches
+  chart.draw(fit.narrow
     ? (window.devicePixelRatio || 1) * (chart.canvas.clientWidth / layout.chart.width) : scale);
   form.showStep(page.stepLabel());
   const counts = page.countsStatus();
@@ -120,21 +102,13 @@ function showReport(text) {
   report.show(text, () => loop.kick());
 }
 
-// The quiet note on a link's ignored parameters, until dismissed or the
-// next new Setup.
-const linkNote = document.getElementById('link-note');
-function dismissLinkNote() {
-  linkNote.hidden = true;
-}
-document.getElementById('link-note-close').addEventListener('click', dismissLinkNote);
-
 function setup() {
   const problem = page.setupClick();
   if (problem) {
     showReport(problem);
     return;
   }
-  dismissLinkNote();
+  linkNotes.dismiss();
   showSeedState();
   invalidate();
   loop.kick();
@@ -234,45 +208,21 @@ loop = new RunLoop(page, {
     }
     // The last step's counts are exact once the run stands still.
     announcer.now(running ? 'running' : `paused at step ${page.stepLabel()}`);
-    if (!running) registerServiceWorker();
+    if (!running) offline.register();
   },
   isBlocked: () => report.open,
 });
 
-const problem = page.linkProblem();
-if (problem) {
-  const message = document.getElementById('link-problem');
-  message.textContent = `This link cannot start a run: ${problem}`;
-  message.hidden = false;
-}
-if (page.ignoredNote()) {
-  document.getElementById('link-note-text').textContent = page.ignoredNote();
-  linkNote.hidden = false;
-}
 toolbar.showRunning(page.timerActive());
 document.documentElement.dataset.run = page.timerActive() ? 'running' : 'paused';
 showSeedState();
 showSpeed();
 
-// A window a little narrower than the desktop's layout scales it down
-// rather than cutting it; the one-column layout needs no scaling.
-const pageElement = document.getElementById('page');
-const viewport = document.getElementById('viewport');
-function fitToWindow() {
-  pageElement.style.transform = '';
-  viewport.style.height = '';
-  pageScale = 1;
-  if (narrowLayout.matches) return;
-  const width = pageElement.offsetWidth;
-  pageScale = Math.min(1, document.documentElement.clientWidth / width);
-  pageElement.style.transform = pageScale < 1 ? `scale(${pageScale})` : '';
-  viewport.style.height = `${pageElement.offsetHeight * pageScale}px`;
-}
 window.addEventListener('resize', () => {
-  fitToWindow();
+  fit.fit();
   invalidate();
 });
-fitToWindow();
+fit.fit();
 draw();
 form.focusFirst();
 // A growth probability from the link that does not convert: the form's own
@@ -280,27 +230,5 @@ form.focusFirst();
 if (page.startReport()) showReport(page.startReport());
 loop.kick();
 
-// The explanation stays closed once closed, in later visits too.
-const aboutToggle = document.getElementById('about-toggle');
-const aboutText = document.getElementById('about-text');
-function showAbout(open) {
-  aboutToggle.setAttribute('aria-expanded', String(open));
-  aboutText.hidden = !open;
-}
-try {
-  showAbout(localStorage.getItem(kAboutKey) !== 'closed');
-} catch {
-  // no storage: open
-}
-aboutToggle.addEventListener('click', () => {
-  const open = aboutText.hidden;
-  showAbout(open);
-  try {
-    localStorage.setItem(kAboutKey, open ? 'open' : 'closed');
-  } catch {
-    // not remembered
-  }
-});
-
-setTimeout(registerServiceWorker, kServiceWorkerDelayMs);
-if (!page.timerActive()) registerServiceWorker();
+bindAboutToggle(document.getElementById('about-toggle'), document.getElementById('about-text'));
+if (!page.timerActive()) offline.register();
