@@ -1,13 +1,10 @@
 #include "app/experiment/experiment_window.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -60,51 +57,6 @@ ExperimentWindow::~ExperimentWindow() = default;
 
 double ExperimentWindow::Now() const { return static_cast<double>(monotonic_.elapsed()); }
 
-void ExperimentWindow::AddPlanRows(QFormLayout* form) {
-  const session::ExperimentTexts defaults;
-  const auto addLine = [&](const char* name, const QString& label, const std::string& text) {
-    auto* line = new QLineEdit(QString::fromStdString(text), this);
-    line->setObjectName(QString::fromLatin1(name));
-    connect(line, &QLineEdit::textChanged, this, &ExperimentWindow::UpdatePlan);
-    form->addRow(label, line);
-    return line;
-  };
-  seed_ = addLine("firstSeed", tr("First &seed:"), defaults.firstSeed);
-  runs_ = addLine("runsPerSetting", tr("&Runs per setting:"), defaults.runs);
-  steps_ = addLine("steps", tr("S&teps:"), defaults.steps);
-  for (const SettingField& field : SettingFields()) {
-    const QString label = QStringLiteral("%1:").arg(QString::fromLatin1(field.name));
-    if (field.IsBox()) {
-      auto* box = new QComboBox(this);
-      box->setObjectName(QStringLiteral("list-%1").arg(QString::fromLatin1(field.name)));
-      for (const char* choice : session::kBoxChoices)
-        box->addItem(QString::fromStdString(session::BoxChoiceLabel(choice)), QString::fromLatin1(choice));
-      connect(box, &QComboBox::currentIndexChanged, this, &ExperimentWindow::UpdatePlan);
-      form->addRow(label, box);
-      boxLists_.push_back(box);
-      fieldLists_.push_back(nullptr);
-    } else {
-      auto* line = addLine("", label, "");
-      line->setObjectName(QStringLiteral("list-%1").arg(QString::fromLatin1(field.name)));
-      line->setToolTip(QString::fromLatin1(session::kListTip));
-      fieldLists_.push_back(line);
-      boxLists_.push_back(nullptr);
-    }
-  }
-  perRun_ = new QCheckBox(tr("Keep every run's rows (&per-run CSV)"), this);
-  perRun_->setObjectName(QStringLiteral("perRunRows"));
-  connect(perRun_, &QCheckBox::toggled, this, &ExperimentWindow::UpdatePlan);
-  form->addRow(perRun_);
-  jobs_ = addLine("workers", tr("&Workers:"), defaults.jobs);
-  jobs_->setPlaceholderText(QString::fromStdString(
-      session::WorkersPlaceholder(static_cast<unsigned>(std::max(1, QThread::idealThreadCount())))));
-  jobs_->setToolTip(QString::fromLatin1(session::kWorkersTip));
-  plan_ = new QLabel(this);
-  plan_->setObjectName(QStringLiteral("plan"));
-  plan_->setWordWrap(true);
-  form->addRow(plan_);
-}
-
 QWidget* ExperimentWindow::AddButtons() {
   auto* panel = new QWidget(this);
   auto* layout = new QVBoxLayout(panel);
@@ -155,33 +107,6 @@ QWidget* ExperimentWindow::AddButtons() {
 void ExperimentWindow::showEvent(QShowEvent* event) {
   ShowFormValues();
   QWidget::showEvent(event);
-}
-
-// The form's current values, shown where a list is left empty.
-void ExperimentWindow::ShowFormValues() {
-  const ModelSettings& form = form_.Session().FormSettings();
-  const auto fields = SettingFields();
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const QString value = QString::fromStdString(fields[i].ValueIn(form));
-    const QString asTheForm = QString::fromStdString(session::AsTheForm(value.toStdString()));
-    if (fieldLists_[i] != nullptr) fieldLists_[i]->setPlaceholderText(asTheForm);
-    if (boxLists_[i] != nullptr) boxLists_[i]->setItemText(0, asTheForm);
-  }
-  UpdatePlan();
-}
-
-session::ExperimentTexts ExperimentWindow::Texts() const {
-  session::ExperimentTexts texts;
-  texts.firstSeed = seed_->text().toStdString();
-  texts.runs = runs_->text().toStdString();
-  texts.steps = steps_->text().toStdString();
-  for (std::size_t i = 0; i < texts.lists.size(); ++i) {
-    texts.lists[i] = fieldLists_[i] != nullptr ? fieldLists_[i]->text().toStdString()
-                                               : boxLists_[i]->currentData().toString().toStdString();
-  }
-  texts.perRunRows = perRun_->isChecked();
-  texts.jobs = jobs_->text().toStdString();
-  return texts;
 }
 
 void ExperimentWindow::UpdatePlan() {
@@ -270,20 +195,6 @@ void ExperimentWindow::ShowEnded(State state) {
     progress_->setText(QString::fromStdString(session::StoppedText(job_->Failure())));
   }
   emit JobEnded();
-}
-
-void ExperimentWindow::SetEditable(bool editable) {
-  for (QLineEdit* line : {seed_, runs_, steps_, jobs_}) line->setEnabled(editable);
-  for (QLineEdit* line : fieldLists_) {
-    if (line != nullptr) line->setEnabled(editable);
-  }
-  for (QComboBox* box : boxLists_) {
-    if (box != nullptr) box->setEnabled(editable);
-  }
-  perRun_->setEnabled(editable);
-  pause_->setEnabled(!editable);
-  cancel_->setEnabled(!editable);
-  UpdatePlan();
 }
 
 std::optional<std::string> ExperimentWindow::OutputBytes(const session::ExperimentOutputRow& row) const {
