@@ -218,6 +218,13 @@ describe('the keyboard alone', () => {
     const paused = Number(await text(page, '#lbl_Steps'));
     await page.focus('#single-step');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'single-step');
+    await page.evaluate(() => {
+      window.singleStepKeys = [];
+      const button = document.getElementById('single-step');
+      for (const type of ['keydown', 'keyup', 'click']) {
+        button.addEventListener(type, () => window.singleStepKeys.push(type));
+      }
+    });
     await page.keyboard.press('Enter');
     // Polled on a timer, not on frames: the label is what is checked, not
     // when the page draws. Should it not come, say what the page shows.
@@ -230,6 +237,8 @@ describe('the keyboard alone', () => {
         singleStepDisabled: document.getElementById('single-step').disabled,
         visibility: document.visibilityState,
         report: document.getElementById('report').open,
+        focused: document.hasFocus(),
+        events: window.singleStepKeys,
       }));
       throw new Error(`${error.message}; paused at ${paused}, the page shows ${JSON.stringify(shown)}`);
     });

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/model/passes/ageing.h"
+#include "core/model/passes/growth.h"
+#include "core/model/passes/marking.h"
+#include "core/model/passes/segregation.h"
 #include "core/model/site_bits.h"
 #include "core/runtime/int_conversion.h"
 #include "core/runtime/wrapping.h"
@@ -45,72 +49,6 @@ std::uint64_t FirstDrawAbove(Extended p) {
   return low;
 }
 
-// The first x in [from, end) where the two rows differ, or end. Always
-// inlined: it runs a few times a row, and a call costs as much as its work.
-[[gnu::always_inline]] inline std::size_t ChangedFrom(const std::uint8_t* now, const std::uint8_t* before,
-                                                      std::size_t from, std::size_t end) {
-  // Eight bytes at a time, since most of a row does not change; the first
-  // byte that differs is found from the bits of the words' difference. The
-  // bytes just written one by one (the site at `from`, which the caller
-  // may have just redone, and the row's last few) are read one by one: a
-  // word read over several fresh stores would wait for them to reach the
-  // cache instead of taking them from the store queue.
-  if (from >= end) return end;
-  if (now[from] != before[from]) return from;
-  std::size_t x = from + 1;
-  for (; x + 8 <= end; x += 8) {
-    const std::uint64_t difference = LoadEightBytes(now + x) ^ LoadEightBytes(before + x);
-    if (difference != 0) return x + static_cast<std::size_t>(std::countr_zero(difference) / 8);
-  }
-  for (; x < end; ++x) {
-    if (now[x] != before[x]) return x;
-  }
-  return end;
-}
-
-// Ages `count` sites without branches, and returns a non-zero value when
-// any of them lives on (an OR of the lanes' masks; the population is
-// counted after growth, with the row's states). The arrays are parameters
-// so that the compiler takes them as apart and vectorises the loop without
-// first testing whether they overlap.
-std::uint32_t AgeSites(const std::int32_t* __restrict stamps, std::int32_t* __restrict ages,
-                       std::uint8_t* __restrict codes, std::uint8_t* __restrict probabilities, std::size_t count,
-                       std::int32_t now, std::int32_t death, std::uint8_t reset) {
-  std::uint32_t survivors = 0;
-  for (std::size_t x = 0; x < count; ++x) {
-    const std::int32_t age = WrapSub(now, stamps[x]);
-    // All ones where the site dies: selects the compiler can run on many
-    // sites at once.
-    const std::uint32_t mask = 0U - static_cast<std::uint32_t>(age > death);
-    ages[x] = static_cast<std::int32_t>(static_cast<std::uint32_t>(age) & ~mask);
-    codes[x] = static_cast<std::uint8_t>(codes[x] & ~mask);
-    probabilities[x] = static_cast<std::uint8_t>((probabilities[x] & ~mask) | (reset & mask));
-    survivors |= ~mask;
-  }
-  return survivors;
-}
-
-// Marks the candidates among sites [from, to) of a row, none of which wraps
-// round; see MarkCandidates. In whole blocks of one vector, so that there is
-// no remainder to do site by site: the last block may run up to a block
-// past `to`, reading the rows' slack and writing marks that are not used.
-// Restrict parameters, as for AgeSites.
-void MarkSites(const std::uint8_t* __restrict above, const std::uint8_t* __restrict line,
-               const std::uint8_t* __restrict below, const std::uint8_t* __restrict now,
-               std::uint8_t* __restrict candidates, std::size_t from, std::size_t to) {
-  constexpr std::size_t kBlock = 16;
-  static_assert(kBlock < kRowSlack);
-  const std::size_t blocks = (to - from + kBlock - 1) / kBlock;
-  for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t start = from + block * kBlock;
-    for (std::size_t x = start; x < start + kBlock; ++x) {
-      const auto occupied = static_cast<std::uint8_t>(above[x - 1] | above[x] | above[x + 1] | line[x - 1] |
-                                                      line[x + 1] | below[x - 1] | below[x] | below[x + 1]);
-      candidates[x] = static_cast<std::uint8_t>((occupied != 0 ? 1U : 0U) & (now[x] == 0 ? 1U : 0U));
-    }
-  }
-}
-
 }  // namespace
 
 GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, const ModelInputs& inputs,
@@ -130,12 +68,6 @@ GrowthModel::GrowthModel(LatticeSize size, int rasterWidth, int rasterHeight, co
 GrowthModel::GrowthModel(LatticeSize size, const ModelInputs& inputs, StepReport& report, SeedSource& seeds)
     : GrowthModel(size, size.cols * kPixelsPerSite, size.rows * kPixelsPerSite, inputs, report, seeds) {}
 
-void GrowthModel::SetPainting(bool on) {
-  const bool wasOn = painting_;
-  painting_ = on;
-  if (on && !wasOn && !codes_.empty()) PaintAll();
-}
-
 void GrowthModel::SetKeepingNeighbourCounts(bool on) {
   keepCounts_ = on;
   if (on) {
@@ -143,32 +75,6 @@ void GrowthModel::SetKeepingNeighbourCounts(bool on) {
   } else {
     neighbourCounts_ = {};
   }
-}
-
-std::int32_t GrowthModel::GreyOf(std::size_t i) const {
-  if (greysFromSetup_) return i == Index(centreX_, centreY_) ? 255 : 0;
-  return WrapMul(WrapSub(127, WrapMul(2, AgeOf(i))), StateOf(codes_[i]));
-}
-
-void GrowthModel::RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const {
-  const std::size_t first = Index(0, y);
-  for (std::size_t x = 0; x < At(cols_); ++x) greys[x] = static_cast<std::uint8_t>(GreyOf(first + x) & 0xFF);
-}
-
-void GrowthModel::Paint(std::size_t i) {
-  const std::int32_t grey = GreyOf(i);
-  if (!painting_ || paintedGrey_[i] == static_cast<std::int16_t>(grey & 0xFF)) return;
-  const auto x = static_cast<std::int32_t>(i % At(cols_));
-  const auto y = static_cast<std::int32_t>(i / At(cols_));
-  TCell cell(PixelCentre(x), PixelCentre(y), 2);
-  cell.GrayLevel = grey;
-  cell.Draw(canvas_);
-  paintedGrey_[i] = static_cast<std::int16_t>(grey & 0xFF);
-}
-
-void GrowthModel::PaintAll() {
-  paintedGrey_.assign(codes_.size(), -1);
-  for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
 }
 
 TCell GrowthModel::Cells(std::int32_t x, std::int32_t y) const {
@@ -272,9 +178,7 @@ void GrowthModel::SetupLattice() {
   std::fill(rowTouched_.begin(), rowTouched_.end(), 0);
   ForgetEmptiedRows();
   greysFromSetup_ = true;
-  if (painting_) {
-    for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
-  }
+  PaintSites();
 
   if (randomCells) {
     // Painted black like empty sites (their grey is 0) until the first step.
@@ -357,9 +261,7 @@ bool GrowthModel::RunTimeStep() {
     SegregateRows<false>();
   }
   greysFromSetup_ = false;
-  if (painting_) {
-    for (std::size_t i = 0; i < codes_.size(); ++i) Paint(i);
-  }
+  PaintSites();
   timeStep_ = WrapAdd(timeStep_, 1);
   ShowStatistics(counts);
   return timeStep_ == kRunLength;
@@ -596,49 +498,6 @@ GrowthModel::Columns GrowthModel::GrowRow(std::int32_t y, const StepValues& valu
       static_cast<std::int32_t>(high * kSitesPerWord + kSitesPerWord - 1 - At(std::countl_zero(words[high])))};
 }
 
-std::int32_t GrowthModel::TryCandidates(std::uint64_t candidates, std::uint64_t near, const RowFields& row,
-                                        std::uint32_t& seed) {
-  // Without a branch on the outcome, which the processor cannot predict:
-  // both draws are made from the seed at once, and the outcome selects the
-  // next seed (a conditional move: the seed's chain is the loop's critical
-  // path) and, by masks, every field's new value.
-  const ProbabilityTable::Fields* __restrict table = row.table;
-  std::uint8_t* __restrict codes = row.codes;
-  std::uint8_t* __restrict probabilities = row.probabilities;
-  std::int32_t* __restrict stamps = row.stamps;
-  std::int32_t* __restrict ages = row.ages;
-  const std::uint64_t firstAbove = row.firstDrawAbovePState;
-  const auto now = static_cast<std::uint32_t>(row.now);
-  std::uint32_t current = seed;
-  std::int32_t born = 0;
-  const std::uint64_t far = ~near;
-  // A new cell's code by whether it is far from the centre and drew above pState.
-  static constexpr std::array<std::uint8_t, 4> kNewCode{CodeOf(1), CodeOf(2), CodeOf(2), CodeOf(1)};
-  while (candidates != 0) {
-    const auto column = static_cast<unsigned>(std::countr_zero(candidates));
-    candidates &= candidates - 1;
-    const std::uint8_t index = probabilities[column];
-    const std::uint32_t draw = RandomGenerator::After(current);
-    const std::uint32_t second = RandomGenerator::AfterTwo(current);  // a new cell's state draw
-    const bool grew = draw < table->thresholds[index];
-    current = grew ? second : draw;
-    const std::uint32_t grows = 0U - static_cast<std::uint32_t>(grew);  // all ones when the site grows
-    // Near the centre a new cell takes state 1 with probability pState,
-    // from 100 pixels outward state 2: state 2 exactly when being far and
-    // drawing above pState differ.
-    const std::size_t farAndAbove = 2 * ((far >> column) & 1U) + (second >= firstAbove ? 1U : 0U);
-    codes[column] = static_cast<std::uint8_t>(kNewCode[farAndAbove] & grows);
-    probabilities[column] = static_cast<std::uint8_t>((index & grows) | (table->squares[index] & ~grows));
-    const std::uint32_t stamped = grows | table->initialMasks[index];
-    stamps[column] =
-        static_cast<std::int32_t>((now & stamped) | (static_cast<std::uint32_t>(stamps[column]) & ~stamped));
-    ages[column] = static_cast<std::int32_t>(static_cast<std::uint32_t>(ages[column]) & ~grows);
-    born -= static_cast<std::int32_t>(grows);
-  }
-  seed = current;
-  return born;
-}
-
 template <bool kKeepCounts>
 void GrowthModel::SegregateSite(std::size_t i, int sum) {
   if (kKeepCounts) neighbourCounts_[i] = static_cast<std::uint8_t>(sum);
@@ -674,26 +533,6 @@ void GrowthModel::SegregateRows() {
       } else {
         SegregateRow<false>(y);
       }
-    }
-  }
-}
-
-inline void GrowthModel::DecideSites(const std::uint8_t* __restrict above, const std::uint8_t* __restrict line,
-                                     const std::uint8_t* __restrict below, std::uint8_t* __restrict sums,
-                                     std::uint8_t* __restrict next, std::size_t from, std::size_t to) {
-  // In whole blocks of one vector, as in MarkSites: the last block may run
-  // past `to`, reading the rows' slack and writing sums and codes past the
-  // sites decided, which nothing reads.
-  constexpr std::size_t kBlock = 16;
-  static_assert(kBlock < kRowSlack);
-  const std::size_t blocks = (to - from + kBlock - 1) / kBlock;
-  for (std::size_t block = 0; block < blocks; ++block) {
-    const std::size_t start = from + block * kBlock;
-    for (std::size_t x = start; x < start + kBlock; ++x) {
-      const auto sum = static_cast<std::uint8_t>(above[x - 1] + above[x] + above[x + 1] + below[x - 1] + below[x] +
-                                                 below[x + 1] + line[x - 1] + line[x + 1]);
-      sums[x] = sum;
-      next[x] = Majority(line[x], sum);
     }
   }
 }

@@ -20,6 +20,7 @@
 #include "core/model/model_inputs.h"
 #include "core/model/probability_table.h"
 #include "core/model/raster_canvas.h"
+#include "core/model/site_codes.h"
 #include "core/model/step_report.h"
 #include "core/model/zeroed_array.h"
 #include "core/runtime/random_generator.h"
@@ -135,12 +136,6 @@ class alignas(64) GrowthModel {
   }
   void Reseed() { random_.SetSeed(seeds_.NextSeed()); }
 
-  // A site's state as a code: 1 for state 1, 16 for state 2, so that one sum
-  // over a neighbourhood yields both counts (state-1 count + 16 x state-2
-  // count, at most 8 x 16 = 128, a byte).
-  static constexpr std::uint8_t CodeOf(std::int32_t state) { return state == 1 ? 1 : state == 2 ? 16 : 0; }
-  static std::int32_t StateOf(std::uint8_t code) { return code == 1 ? 1 : code == 16 ? 2 : 0; }
-
   // The grey level a site shows: 255 x state as the set-up paints (0, and
   // 255 for the centre seed) until the first step repaints every site with
   // (127 - 2 x Age) x State.
@@ -150,6 +145,8 @@ class alignas(64) GrowthModel {
   // overlap and nothing else paints the raster, so the picture is the same.
   void Paint(std::size_t i);
   void PaintAll();
+  // Paints every site whose grey changed, while painting.
+  void PaintSites();
 
   StepValues ReadStepValues();
   // The table index of pInit for ageing to restore, making room in the
@@ -183,54 +180,19 @@ class alignas(64) GrowthModel {
   void ForgetEmptiedRows();
   // Returns the run of columns that takes in the cells born (perhaps wider).
   Columns GrowRow(std::int32_t y, const StepValues& values, Columns columns);
-  // What the growth attempts in a row, or a word of it, read and write.
-  struct RowFields {
-    const ProbabilityTable::Fields* table;
-    std::uint8_t* codes;
-    std::uint8_t* probabilities;
-    std::int32_t* stamps;
-    std::int32_t* ages;
-    std::uint64_t firstDrawAbovePState;
-    std::int32_t now;
-  };
-  // Tries the candidates of one word of a row (bit k is the site at
-  // offset k of the fields), in scan order, drawing from `seed`; `near` has
-  // the bits of the sites near the centre. Returns the cells born.
-  static std::int32_t TryCandidates(std::uint64_t candidates, std::uint64_t near, const RowFields& row,
-                                    std::uint32_t& seed);
   // The codes of the eight neighbours of (x, y), summed as they stand now.
   int NeighbourCodeSum(std::int32_t x, std::int32_t y) const;
   template <bool kKeepCounts>
   void SegregateRows();
+  // A row decided at once (DecideSites), then its sites whose left
+  // neighbour changed redone in scan order.
   template <bool kKeepCounts>
   void SegregateRow(std::int32_t y);
-  // Decides sites [from, to) of a row, none of which wraps round, as if no
-  // left neighbour changed: their neighbours' code sums and new codes.
-  // Restrict parameters, so that the compiler takes the rows as apart.
-  [[gnu::always_inline]] static inline void DecideSites(const std::uint8_t* __restrict above,
-                                                        const std::uint8_t* __restrict line,
-                                                        const std::uint8_t* __restrict below,
-                                                        std::uint8_t* __restrict sums, std::uint8_t* __restrict next,
-                                                        std::size_t from, std::size_t to);
-  // The same for a row whose occupied sites all lie in these columns, away
-  // from the row's ends, while its neighbour counts are not kept.
+  // SegregateRow for a row whose occupied sites all lie in these columns,
+  // away from the row's ends, while its neighbour counts are not kept.
   void SegregateColumns(std::int32_t y, Columns columns);
   template <bool kKeepCounts>
   void SegregateSite(std::size_t i, int sum);
-  // An occupied site with more than four neighbours in state 2 takes state
-  // 2, else with more than four in state 1 state 1; `sum` is the code sum of
-  // its neighbours. Written as selects, so that many sites go at once.
-  // Every value stays a byte, so that the vector lanes stay bytes too.
-  static std::uint8_t Majority(std::uint8_t code, std::uint8_t sum) {
-    const auto ones = static_cast<std::uint8_t>(sum & 0x0FU);
-    const auto twos = static_cast<std::uint8_t>(sum >> 4U);
-    const std::uint8_t byState1 = ones > 4 ? CodeOf(1) : code;
-    const std::uint8_t majority = twos > 4 ? CodeOf(2) : byState1;
-    // An empty site stays empty: by a mask, since a branch here, where the
-    // compiler does single sites, is one the processor cannot predict.
-    const auto occupied = static_cast<std::uint8_t>(0U - static_cast<unsigned>(code != 0));
-    return static_cast<std::uint8_t>(majority & occupied);
-  }
   void ShowStatistics(const StepCounts& counts);
 
   const ModelInputs& inputs_;
