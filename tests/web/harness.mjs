@@ -61,6 +61,9 @@ export function launchBrowser() {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
+    // A command that waits for the page (waitForFunction is one) may take
+    // as long as the test's patience, however loaded the machine.
+    protocolTimeout: kPatienceMs,
     userDataDir: temporaryFolder('chromium'),
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
       '--disable-component-update', '--disable-sync', '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1'],

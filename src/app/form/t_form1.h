@@ -104,22 +104,16 @@ class TForm1 final : public QMainWindow, private session::FormView {
   void ShowStep(const std::string& label) override;
   void ShowNewRun() override { emit RunStarted(); }
 
-  // The controls, under their form names.
+  // The controls this code itself uses, under their form names; the others
+  // are made from the layout table and reached by their names.
   QFrame* ZeichenPanel = nullptr;
   QTimer* Timer1 = nullptr;
   QLabel* lbl_Steps = nullptr;
   QPushButton* B_setup = nullptr;
-  QLabel* lbl_timesteps = nullptr;
   QPushButton* B_stop = nullptr;
   TLineChart* Chart1 = nullptr;
-  QLineEdit* E_probab = nullptr;
-  QLabel* Lbl_Prob = nullptr;
-  QCheckBox* Cb_rnd = nullptr;
-  QLabel* Lbl_death = nullptr;
-  QLineEdit* E_death = nullptr;
   QLabel* Lbl_statProb = nullptr;
   QLineEdit* E_statProb = nullptr;
-  QCheckBox* Cb_aging = nullptr;
   TImage* DrawImage = nullptr;
 
   SeedSource* clock_;

@@ -33,17 +33,10 @@ void TForm1::CreateControls(QWidget* content) {
     member = static_cast<Kind*>(Control(name));
   };
   find(lbl_Steps, "lbl_Steps");
-  find(lbl_timesteps, "lbl_timesteps");
-  find(Lbl_Prob, "Lbl_Prob");
-  find(Lbl_death, "Lbl_death");
   find(Lbl_statProb, "Lbl_statProb");
   find(B_setup, "B_setup");
   find(B_stop, "B_stop");
-  find(E_probab, "E_probab");
-  find(Cb_rnd, "Cb_rnd");
-  find(E_death, "E_death");
   find(E_statProb, "E_statProb");
-  find(Cb_aging, "Cb_aging");
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
