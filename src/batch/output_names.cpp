@@ -1,5 +1,7 @@
 #include "batch/output_names.h"
 
+#include <utility>
+
 #include "batch/checked_output.h"
 #include "batch/shard_record.h"
 #include "experiment/batch_options.h"
@@ -7,16 +9,38 @@
 
 namespace vellamir::batch {
 
+namespace {
+
+// The batch runner's outputs, a row each: how the user names it, how a
+// failed write names it, and its path under these options (none when it
+// is not asked for). A new output is a row here, so that it is checked
+// with the others before the first run.
+struct BatchOutputRow {
+  const char* name;
+  const char* what;
+  std::optional<std::string> (*path)(const experiment::BatchOptions& options);
+};
+
+constexpr BatchOutputRow kBatchOutputs[] = {
+    {.name = "--output", .what = "output", .path = [](const experiment::BatchOptions& o) { return o.output; }},
+    {.name = "the shard record of --output",
+     .what = "shard record",
+     .path = [](const experiment::BatchOptions& o) -> std::optional<std::string> {
+       if (!o.output || !o.shard) return std::nullopt;
+       return ShardRecordPath(*o.output);
+     }},
+    {.name = "--snapshot", .what = "snapshot", .path = [](const experiment::BatchOptions& o) { return o.snapshot; }},
+    {.name = "--meta", .what = "metadata", .path = [](const experiment::BatchOptions& o) { return o.meta; }},
+    {.name = "--plot", .what = "plot", .path = [](const experiment::BatchOptions& o) { return o.plot; }},
+};
+
+}  // namespace
+
 std::vector<NamedOutput> OutputsOf(const experiment::BatchOptions& options) {
   std::vector<NamedOutput> outputs;
-  if (options.output) {
-    outputs.push_back({"--output", "output", *options.output});
-    if (options.shard)
-      outputs.push_back({"the shard record of --output", "shard record", ShardRecordPath(*options.output)});
+  for (const BatchOutputRow& row : kBatchOutputs) {
+    if (std::optional<std::string> path = row.path(options)) outputs.push_back({row.name, row.what, std::move(*path)});
   }
-  if (options.snapshot) outputs.push_back({"--snapshot", "snapshot", *options.snapshot});
-  if (options.meta) outputs.push_back({"--meta", "metadata", *options.meta});
-  if (options.plot) outputs.push_back({"--plot", "plot", *options.plot});
   return outputs;
 }
 
