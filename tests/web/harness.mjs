@@ -128,6 +128,9 @@ export async function openPage(browser, server, query = '', viewport = {},
   await page.setViewport({ width: 1024, height: 768, deviceScaleFactor: 1, ...viewport });
   await page.goto(server.url + query, { waitUntil: 'load' });
   await page.waitForSelector('#lbl_Steps');
+  // The keys a test presses go to the page a person would be looking at:
+  // the newest, brought to the front, not one of the earlier tests' pages.
+  await page.bringToFront();
   return { page, context, requests, errors, downloads };
 }
 
