@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "numeric/byte_words.h"
+
 namespace vellamir::exporting {
 
 namespace {
@@ -70,23 +72,7 @@ std::uint32_t ZlibStream::MatchLength(std::uint32_t earlier, std::uint32_t posit
   const std::uint32_t limit = std::min(kLongestMatch, total_ - position);
   const std::uint8_t* a = window_.data() + (earlier - base_);
   const std::uint8_t* b = window_.data() + (position - base_);
-  // Eight bytes at a time where they are there; the first differing byte is
-  // found from the words' difference in the processor's byte order.
-  std::uint32_t length = 0;
-  while (length + 8 <= limit) {
-    std::uint64_t wordA = 0;
-    std::uint64_t wordB = 0;
-    std::memcpy(&wordA, a + length, 8);
-    std::memcpy(&wordB, b + length, 8);
-    if (const std::uint64_t difference = wordA ^ wordB; difference != 0) {
-      const int bits =
-          std::endian::native == std::endian::little ? std::countr_zero(difference) : std::countl_zero(difference);
-      return length + static_cast<std::uint32_t>(bits / 8);
-    }
-    length += 8;
-  }
-  while (length < limit && a[length] == b[length]) ++length;
-  return length;
+  return static_cast<std::uint32_t>(CommonPrefix(a, b, limit));
 }
 
 void ZlibStream::Bits(std::uint32_t code, int count) {

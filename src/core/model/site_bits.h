@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/byte_words.h"
+
 namespace vellamir {
 
 // Rows of per-site flags as bits, 64 sites a word with the first site in
@@ -27,19 +29,6 @@ constexpr std::uint64_t BitsBetween(std::size_t wordStart, std::size_t from, std
     return site - wordStart < kSitesPerWord ? site - wordStart : kSitesPerWord;
   };
   return LowBits(offset(to)) & ~LowBits(offset(from));
-}
-
-// Eight bytes as a word with byte k of memory in bits 8k to 8k + 7, on
-// either byte order.
-inline std::uint64_t LoadEightBytes(const std::uint8_t* bytes) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, bytes, sizeof word);
-  if constexpr (std::endian::native == std::endian::big) {
-    std::uint64_t swapped = 0;
-    for (int byte = 0; byte < 8; ++byte) swapped |= ((word >> (8 * byte)) & 0xFFU) << (8 * (7 - byte));
-    word = swapped;
-  }
-  return word;
 }
 
 // The low bit of each byte of `word` gathered into the low eight bits (bit k

@@ -50,15 +50,7 @@ namespace vellamir {
   // cache instead of taking them from the store queue.
   if (from >= end) return end;
   if (now[from] != before[from]) return from;
-  std::size_t x = from + 1;
-  for (; x + 8 <= end; x += 8) {
-    const std::uint64_t difference = LoadEightBytes(now + x) ^ LoadEightBytes(before + x);
-    if (difference != 0) return x + static_cast<std::size_t>(std::countr_zero(difference) / 8);
-  }
-  for (; x < end; ++x) {
-    if (now[x] != before[x]) return x;
-  }
-  return end;
+  return from + 1 + CommonPrefix(now + from + 1, before + from + 1, end - from - 1);
 }
 
 }  // namespace vellamir
