@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "chart/line_pixels.h"
 #include "export/font_face.h"
 #include "export/png_encoding.h"
 
@@ -125,34 +126,16 @@ void DrawLine(Picture& picture, const chart::PlotLine& line, const PixelBox& cli
   for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
     const PixelPoint a = line.points[i];
     const PixelPoint b = line.points[i + 1];
-    const int dx = std::abs(b.x - a.x);
-    const int dy = -std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1;
-    const int sy = a.y < b.y ? 1 : -1;
-    const bool flat = dx >= -dy;
-    int error = dx + dy;
-    int x = a.x;
-    int y = a.y;
-    while (true) {
+    const bool flat = std::abs(b.x - a.x) >= std::abs(b.y - a.y);
+    const bool lastSegment = i + 2 == line.points.size();
+    chart::ForEachLinePixel(a, b, [&](int x, int y, bool last) {
       // A segment's last pixel is the next one's first: drawn once.
-      const bool last = x == b.x && y == b.y;
-      if (!last || i + 2 == line.points.size()) {
-        if (drawn(along)) {
-          for (int w = 0; w < line.width; ++w) picture.Blend(flat ? x : x + w, flat ? y + w : y, line.color, 255, clip);
-        }
-        ++along;
+      if (last && !lastSegment) return;
+      if (drawn(along)) {
+        for (int w = 0; w < line.width; ++w) picture.Blend(flat ? x : x + w, flat ? y + w : y, line.color, 255, clip);
       }
-      if (last) break;
-      const int doubled = 2 * error;
-      if (doubled >= dy) {
-        error += dy;
-        x += sx;
-      }
-      if (doubled <= dx) {
-        error += dx;
-        y += sy;
-      }
-    }
+      ++along;
+    });
   }
 }
 

@@ -59,7 +59,7 @@ EMSCRIPTEN_BINDINGS(vellamir) {
       .function("chartFrame", &Page::ChartFrame)
       .function("chartGeneration", &Page::ChartGeneration)
       .function("chartElementCount", &Page::ChartElementCount)
-      .function("chartLinesFrom", &Page::ChartLinesFrom)
+      .function("chartLinePixelsFrom", &Page::ChartLinePixelsFrom)
       .function("seedStatus", &SeedStatus)
       .function("countsStatus", &CountsStatus)
       .function("speedName", &SpeedName)

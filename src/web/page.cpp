@@ -1,6 +1,9 @@
 #include "web/page.h"
 
+#include <cmath>
+
 #include "chart/chart_layout.h"
+#include "chart/line_pixels.h"
 #include "session/experiment_link.h"
 #include "session/form_controls.h"
 #include "web/js_values.h"
@@ -44,10 +47,25 @@ val Page::ChartFrame() const {
       chart::LayoutFrame(place.width, place.height, chart_.scales[0], chart_.scales[1], session::kChartCaption));
 }
 
-val Page::ChartLinesFrom(std::size_t from) const {
+val Page::ChartLinePixelsFrom(std::size_t from, double scale) const {
   const session::Place place = session::kChartPlace;
-  return ChartLinesValue(
-      chart::ElementLines(chart::ChartAreaOf(place.width, place.height), chart_.scales, chart_.Elements().All(), from));
+  // A form pixel's device pixel: the middle one of the scale's block.
+  const auto device = [scale](int coordinate) {
+    return static_cast<int>(std::floor(static_cast<double>(coordinate) * scale + (scale - 1.0) / 2.0));
+  };
+  val lines = val::array();
+  for (const chart::PixelLine& line : chart::ElementLines(chart::ChartAreaOf(place.width, place.height), chart_.scales,
+                                                          chart_.Elements().All(), from)) {
+    val item = val::array();
+    item.call<void>("push", CssColour(line.color));
+    chart::ForEachLinePixel({device(line.from.x), device(line.from.y)}, {device(line.to.x), device(line.to.y)},
+                            [&item](int x, int y, bool) {
+                              item.call<void>("push", x);
+                              item.call<void>("push", y);
+                            });
+    lines.call<void>("push", item);
+  }
+  return lines;
 }
 
 bool Page::SetSpeed(const std::string& name) {

@@ -46,7 +46,10 @@ class Page {
   emscripten::val ChartFrame() const;
   std::uint32_t ChartGeneration() const { return chart_.Generation(); }
   std::size_t ChartElementCount() const { return chart_.Elements().Count(); }
-  emscripten::val ChartLinesFrom(std::size_t from) const;
+  // The chart's lines from element `from` on, at `scale` device pixels a
+  // pixel, as [[colour, x, y, x, y, ...]]: every device pixel of each, by
+  // the one line rule the plot's picture draws with too.
+  emscripten::val ChartLinePixelsFrom(std::size_t from, double scale) const;
 
   // False, and nothing changes, for an unknown name.
   bool SetSpeed(const std::string& name);

@@ -102,35 +102,10 @@ export class ChartView {
     context.beginPath();
     context.rect(left * scale, top * scale, (right - left + 1) * scale, (bottom - top + 1) * scale);
     context.clip();
-    for (const [x1, y1, x2, y2, colour] of this.page.chartLinesFrom(from)) {
+    for (const [colour, ...pixels] of this.page.chartLinePixelsFrom(from, scale)) {
       context.fillStyle = colour;
-      plotLine(context, this.#device(x1), this.#device(y1), this.#device(x2), this.#device(y2));
+      for (let i = 0; i < pixels.length; i += 2) context.fillRect(pixels[i], pixels[i + 1], 1, 1);
     }
     context.restore();
-  }
-}
-
-// Every pixel from one end to the other, one per column or row along the
-// longer axis (Bresenham), both ends included.
-function plotLine(context, x1, y1, x2, y2) {
-  const dx = Math.abs(x2 - x1);
-  const dy = -Math.abs(y2 - y1);
-  const stepX = x1 < x2 ? 1 : -1;
-  const stepY = y1 < y2 ? 1 : -1;
-  let error = dx + dy;
-  let x = x1;
-  let y = y1;
-  for (;;) {
-    context.fillRect(x, y, 1, 1);
-    if (x === x2 && y === y2) return;
-    const doubled = 2 * error;
-    if (doubled >= dy) {
-      error += dy;
-      x += stepX;
-    }
-    if (doubled <= dx) {
-      error += dx;
-      y += stepY;
-    }
   }
 }
