@@ -31,7 +31,7 @@ std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace vellamir::batch;
+  namespace experiment = vellamir::experiment;
   const std::vector<std::string> args = Arguments(data, size);
   const experiment::ParseResult parsed = experiment::ParseBatchOptions(args);
   const auto* options = std::get_if<experiment::BatchOptions>(&parsed);
