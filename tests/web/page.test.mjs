@@ -214,33 +214,37 @@ describe('the keyboard alone', () => {
     await page.focus('#B_stop');
     await page.keyboard.press('Space');
     await waitForPause(page);
-    await nextFrames(page);
-    const paused = Number(await text(page, '#lbl_Steps'));
+    // Single Step goes one step from where the run stands. Its first press
+    // shows the run's own step: a run paused before its first step still
+    // shows the previous run's label, as the form does until the new run
+    // steps. The second press goes exactly one further.
     await page.focus('#single-step');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'single-step');
-    await page.evaluate(() => {
-      window.singleStepKeys = [];
-      const button = document.getElementById('single-step');
-      for (const type of ['keydown', 'keyup', 'click']) {
-        button.addEventListener(type, () => window.singleStepKeys.push(type));
-      }
-    });
+    const countsBefore = await text(page, '#status-counts');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction((before) => document.getElementById('status-counts').textContent !== before,
+      { polling: 100 }, countsBefore);
+    const stepped = await page.evaluate(() => ({
+      label: document.getElementById('lbl_Steps').textContent,
+      counts: document.getElementById('status-counts').textContent,
+    }));
+    assert.match(stepped.label, /^\d+$/);
+    assert.ok(stepped.counts.startsWith(`step ${stepped.label}:`), JSON.stringify(stepped));
     await page.keyboard.press('Enter');
     // Polled on a timer, not on frames: the label is what is checked, not
     // when the page draws. Should it not come, say what the page shows.
-    await page.waitForFunction((step) => document.getElementById('lbl_Steps').textContent === String(step + 1),
-      { polling: 100 }, paused).catch(async (error) => {
+    const next = Number(stepped.label) + 1;
+    await page.waitForFunction((step) => document.getElementById('lbl_Steps').textContent === String(step),
+      { polling: 100 }, next).catch(async (error) => {
       const shown = await page.evaluate(() => ({
         label: document.getElementById('lbl_Steps').textContent,
+        counts: document.getElementById('status-counts').textContent,
         run: document.documentElement.dataset.run,
         focus: document.activeElement.id,
         singleStepDisabled: document.getElementById('single-step').disabled,
-        visibility: document.visibilityState,
         report: document.getElementById('report').open,
-        focused: document.hasFocus(),
-        events: window.singleStepKeys,
       }));
-      throw new Error(`${error.message}; paused at ${paused}, the page shows ${JSON.stringify(shown)}`);
+      throw new Error(`${error.message}; one step after ${stepped.label}, the page shows ${JSON.stringify(shown)}`);
     });
   });
 
