@@ -4,14 +4,12 @@
 
 namespace vellamir::session {
 
-namespace {
-
-// A count's mean or deviation (never negative) with one decimal, as a
-// reader takes it in at a glance, with a point whatever the locale.
 std::string OneDecimal(double value) {
   const auto tenths = static_cast<std::uint64_t>(std::llround(value * 10.0));
   return std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10);
 }
+
+namespace {
 
 std::string Duration(double seconds) {
   const auto whole = static_cast<std::uint64_t>(std::ceil(seconds));

@@ -11,6 +11,11 @@
 
 namespace vellamir::session {
 
+// A value that is never negative (a mean, a deviation, a rate, seconds)
+// with one decimal, as a reader takes it in at a glance, with a point
+// whatever the locale.
+std::string OneDecimal(double value);
+
 // "37 of 200 runs, 12.5 runs a second, about 13 s left"; without rate and
 // time while nothing is done or no time has passed.
 std::string ProgressText(std::uint64_t done, std::uint64_t total, double secondsRunning);

@@ -1,21 +1,8 @@
 #include "session/experiment_view_texts.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "session/experiment_report.h"
 
 namespace vellamir::session {
-
-namespace {
-
-// Seconds with one decimal and a point whatever the locale.
-std::string Tenths(double seconds) {
-  const auto tenths = static_cast<std::uint64_t>(std::llround(std::max(0.0, seconds) * 10.0));
-  return std::to_string(tenths / 10) + '.' + std::to_string(tenths % 10);
-}
-
-}  // namespace
 
 std::string AsTheForm(const std::string& formValue) { return "as the form: " + formValue; }
 
@@ -29,7 +16,7 @@ std::string BoxChoiceLabel(const std::string& choice) {
 std::string PausedText(std::uint64_t done, std::uint64_t total) { return "Paused: " + ProgressText(done, total, 0.0); }
 
 std::string DoneText(std::uint64_t total, double seconds) {
-  return "Done: " + ProgressText(total, total, 0.0) + " in " + Tenths(seconds) + " s";
+  return "Done: " + ProgressText(total, total, 0.0) + " in " + OneDecimal(seconds) + " s";
 }
 
 std::string CancelledText(std::uint64_t done, std::uint64_t total) {
