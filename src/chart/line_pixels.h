@@ -4,11 +4,18 @@
 // that both follow one rule.
 #pragma once
 
+#include <cmath>
 #include <cstdlib>
 
 #include "chart/chart_layout.h"
 
 namespace vellamir::chart {
+
+// The device pixel that stands for a chart pixel's centre at `scale`
+// device pixels a pixel: the middle one of the scale's block.
+inline int DevicePixel(int coordinate, double scale) {
+  return static_cast<int>(std::floor(static_cast<double>(coordinate) * scale + (scale - 1.0) / 2.0));
+}
 
 // Calls pixel(x, y, last) for each pixel from a to b in order; `last` is
 // true for b.

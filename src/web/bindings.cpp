@@ -60,6 +60,7 @@ EMSCRIPTEN_BINDINGS(vellamir) {
       .function("chartGeneration", &Page::ChartGeneration)
       .function("chartElementCount", &Page::ChartElementCount)
       .function("chartLinePixelsFrom", &Page::ChartLinePixelsFrom)
+      .function("devicePixel", &Page::DevicePixel)
       .function("seedStatus", &SeedStatus)
       .function("countsStatus", &CountsStatus)
       .function("speedName", &SpeedName)

@@ -1,7 +1,5 @@
 #include "web/page.h"
 
-#include <cmath>
-
 #include "chart/chart_layout.h"
 #include "chart/line_pixels.h"
 #include "session/experiment_link.h"
@@ -49,10 +47,7 @@ val Page::ChartFrame() const {
 
 val Page::ChartLinePixelsFrom(std::size_t from, double scale) const {
   const session::Place place = session::kChartPlace;
-  // A form pixel's device pixel: the middle one of the scale's block.
-  const auto device = [scale](int coordinate) {
-    return static_cast<int>(std::floor(static_cast<double>(coordinate) * scale + (scale - 1.0) / 2.0));
-  };
+  const auto device = [scale](int coordinate) { return chart::DevicePixel(coordinate, scale); };
   val lines = val::array();
   for (const chart::PixelLine& line : chart::ElementLines(chart::ChartAreaOf(place.width, place.height), chart_.scales,
                                                           chart_.Elements().All(), from)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/line_pixels.h"
 #include "core/model/growth_model.h"
 #include "session/front_end.h"
 #include "web/recorded_chart.h"
@@ -50,6 +51,8 @@ class Page {
   // pixel, as [[colour, x, y, x, y, ...]]: every device pixel of each, by
   // the one line rule the plot's picture draws with too.
   emscripten::val ChartLinePixelsFrom(std::size_t from, double scale) const;
+  // The device pixel of a chart pixel at `scale`, as the lines take it.
+  int DevicePixel(int coordinate, double scale) const { return chart::DevicePixel(coordinate, scale); }
 
   // False, and nothing changes, for an unknown name.
   bool SetSpeed(const std::string& name);

@@ -54,9 +54,10 @@ export class ChartView {
     this.drawn = 0;
   }
 
-  // The device pixel that stands for a chart pixel's centre.
+  // The device pixel that stands for a chart pixel's centre, as the
+  // module maps the lines' pixels.
   #device(coordinate) {
-    return Math.floor(coordinate * this.scale + (this.scale - 1) / 2);
+    return this.page.devicePixel(coordinate, this.scale);
   }
 
   // A horizontal or vertical one-device-pixel line through whole pixels.
