@@ -26,7 +26,7 @@ export class ExperimentRunner {
   // `merge` is the module's ExperimentMerge for `shards` shards, run on the
   // first `shards` workers of `pool`; `events.progress(done)`,
   // `events.done()`, `events.failed(message)` and `events.settled()`, said
-// once a paused experiment has no slice on its way any more.
+  // once a paused experiment has no slice on its way any more.
   constructor(merge, pool, shards, events) {
     this.merge = merge;
     this.events = events;

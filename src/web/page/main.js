@@ -1,10 +1,10 @@
 // The page: creates the module and the form it drives, and binds the
 // toolbar, the status line, the dialogs and the announcements to it.
+import { bindAboutToggle } from './about_toggle.js';
 import { Announcer } from './announcer.js';
 import { ChartView } from './chart_view.js';
 import { ReportDialog, SeedDialog } from './dialogs.js';
 import { copyText, download } from './downloads.js';
-import { bindAboutToggle } from './about_toggle.js';
 import { ExperimentView } from './experiment_view.js';
 import { FormView } from './form_view.js';
 import { LinkNotes } from './link_notes.js';
