@@ -20,9 +20,7 @@ inline constexpr std::int32_t kRunLength = 300;
 inline constexpr std::int32_t kMaxSide = 4096;
 
 // Whether the front ends accept a lattice side of this many sites.
-constexpr bool AcceptsSide(std::uint64_t sites) {
-  return sites >= 1 && sites <= static_cast<std::uint64_t>(kMaxSide);
-}
+constexpr bool AcceptsSide(std::uint64_t sites) { return sites >= 1 && sites <= static_cast<std::uint64_t>(kMaxSide); }
 
 // Bytes after the codes and after each row buffer that passes reading whole
 // vectors may read past a row's end.

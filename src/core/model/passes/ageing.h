@@ -3,9 +3,12 @@
 // the others take their age from their time stamp.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 
+#include "core/model/probability_table.h"
+#include "core/model/site_store.h"
 #include "core/runtime/wrapping.h"
 
 namespace vellamir {
@@ -30,6 +33,35 @@ inline std::uint32_t AgeSites(const std::int32_t* __restrict stamps, std::int32_
     survivors |= ~mask;
   }
   return survivors;
+}
+
+// What ageing reads of the step at hand.
+struct AgeingStep {
+  std::int32_t now;               // TimeStep, before the step moves it on
+  std::int32_t death;             // the death age
+  ProbabilityTable::Index reset;  // the initial probability, which a site gets back when its cell dies
+  std::int64_t stepsRun;          // the steps run since the store was made, this one included
+};
+
+// Whether row y is one ageing keeps emptying: its cells all died in an
+// earlier step and no growth attempt, placed state, set-up or jump of the
+// counter touched it since, so this step would empty it the same way.
+inline bool StaysEmptied(const EmptiedRow& row, const AgeingStep& step) {
+  if (row.step < 0 || row.reset != step.reset) return false;
+  const std::int64_t since = step.stepsRun - row.step;
+  return std::int64_t{row.leastAge} + since > step.death && std::int64_t{row.greatestAge} + since <= INT32_MAX;
+}
+
+// Ages row y of the store, which does not stay emptied: a row no step has
+// touched since the set-up takes a common age (and probability, when it
+// dies) without a pass over its sites, and any other row is aged site by
+// site; the row's emptied record follows.
+void AgeLiveRow(SiteStore& store, std::size_t y, const AgeingStep& step);
+
+// Ages row y of the store; a row ageing keeps emptying is skipped (checked
+// here, inline, since most rows of a large lattice are such rows).
+inline void AgeRow(SiteStore& store, std::size_t y, const AgeingStep& step) {
+  if (!StaysEmptied(store.rowEmptied[y], step)) AgeLiveRow(store, y, step);
 }
 
 }  // namespace vellamir

@@ -10,8 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/model/geometry.h"
+#include "core/model/passes/marking.h"
 #include "core/model/probability_table.h"
 #include "core/model/site_codes.h"
+#include "core/model/site_store.h"
 #include "core/runtime/random_generator.h"
 
 namespace vellamir {
@@ -72,5 +75,19 @@ inline std::int32_t TryCandidates(std::uint64_t candidates, std::uint64_t near, 
   seed = current;
   return born;
 }
+
+// What growth reads of the step at hand.
+struct GrowthStep {
+  const ProbabilityTable& table;
+  const NearCentre& near;  // the sites nearer than 100 pixels to the centre
+  std::uint64_t firstDrawAbovePState;
+  std::int32_t now;  // TimeStep, the stamp of a site that grows
+};
+
+// Tries the candidates that marking left in `row` among these columns of
+// row y, in scan order, drawing from `random`. Returns a run of columns
+// that takes in the cells born (perhaps wider; none when none was born).
+Columns GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthStep& step, CandidateRow& row,
+                RandomGenerator& random);
 
 }  // namespace vellamir

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "core/model/lattice_limits.h"
+#include "core/model/passes/row_buffers.h"
+#include "core/model/site_store.h"
 
 namespace vellamir {
 
 // Marks the candidates among sites [from, to) of a row, none of which wraps
-// round; see GrowthModel::MarkCandidates. In whole blocks of one vector, so that there is
+// round; see MarkRow. In whole blocks of one vector, so that there is
 // no remainder to do site by site: the last block may run up to a block
 // past `to`, reading the rows' slack and writing marks that are not used.
 // Restrict parameters, as for AgeSites.
@@ -29,5 +31,12 @@ inline void MarkSites(const std::uint8_t* __restrict above, const std::uint8_t* 
     }
   }
 }
+
+// Marks in `row.marks` a row's candidates for growth in these columns of a
+// row `cols` sites wide: the sites that had an occupied neighbour in the
+// rows above, at hand and below as they stood before the step and are
+// empty `now`. Only the whole row wraps round its ends.
+void MarkRow(const std::uint8_t* above, const std::uint8_t* line, const std::uint8_t* below, const std::uint8_t* now,
+             std::size_t cols, Columns columns, CandidateRow& row);
 
 }  // namespace vellamir

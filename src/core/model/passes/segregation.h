@@ -1,7 +1,8 @@
-// The segregation pass's kernels over a row: every site decided at once by
-// the majority rule as if no left neighbour changed, and the search for
-// the sites whose left neighbour did change, which are then redone in scan
-// order (GrowthModel::SegregateRow).
+// The segregation pass: in place and in scan order, every occupied site
+// takes the majority state of its neighbours as they stand. Its kernels
+// over a row decide every site at once as if no left neighbour changed,
+// and search for the sites whose left neighbour did change, which are then
+// redone in scan order.
 #pragma once
 
 #include <bit>
@@ -9,8 +10,10 @@
 #include <cstdint>
 
 #include "core/model/lattice_limits.h"
+#include "core/model/passes/row_buffers.h"
 #include "core/model/site_bits.h"
 #include "core/model/site_codes.h"
+#include "core/model/site_store.h"
 
 namespace vellamir {
 
@@ -52,5 +55,9 @@ namespace vellamir {
   if (now[from] != before[from]) return from;
   return from + 1 + CommonPrefix(now + from + 1, before + from + 1, end - from - 1);
 }
+
+// The whole pass over the store; with `keepCounts` each site's neighbour
+// code sum is kept in store.neighbourCounts, else those are left alone.
+void Segregate(SiteStore& store, SegregationRow& row, bool keepCounts);
 
 }  // namespace vellamir
