@@ -1,14 +1,6 @@
 #include "platform/descriptor_buffer.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace vellamir::platform {
 
@@ -17,32 +9,6 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
-
-int WriteAll(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-#if defined(_WIN32)
-    const int written = ::_write(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
-#else
-    const ssize_t written = ::write(descriptor, bytes, size);
-#endif
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
-}
-
-int CloseChecked(int descriptor) {
-#if defined(_WIN32)
-  if (::_close(descriptor) != 0) return errno;
-#else
-  if (::close(descriptor) != 0 && errno != EINTR) return errno;
-#endif
-  return 0;
-}
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

@@ -2,18 +2,10 @@
 
 #include <array>
 #include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
-#if defined(_WIN32)
-#include <io.h>
-#include <windows.h>
-#else
-#include <pthread.h>
-#include <unistd.h>
-#endif
+#include "platform/signal_calls.h"
 
 namespace vellamir::platform {
 
@@ -25,16 +17,7 @@ namespace {
 // state. A slot is written while it is kBusy and read by the handler only
 // while it is kReady.
 constexpr std::size_t kSlots = 64;
-constexpr std::size_t kLongestPath = 4096;
 enum SlotState : int { kFree = 0, kBusy = 1, kReady = 2 };
-
-// The signals that stop the process and remove its temporaries: what the
-// handlers are installed for and what StopSignalsHeld holds back.
-#if defined(_WIN32)
-constexpr std::array kStopSignals{SIGINT, SIGTERM};
-#else
-constexpr std::array kStopSignals{SIGHUP, SIGINT, SIGTERM};
-#endif
 
 struct Slot {
   std::atomic<int> state{kFree};
@@ -49,43 +32,19 @@ std::array<Slot, kSlots>& Slots() {
   return slots;
 }
 
-void RemovePath(const char* path) {
-#if defined(_WIN32)
-  wchar_t wide[kLongestPath];
-  if (::MultiByteToWideChar(CP_UTF8, 0, path, -1, wide, static_cast<int>(kLongestPath)) > 0) ::_wunlink(wide);
-#else
-  ::unlink(path);
-#endif
-}
-
 extern "C" void RemoveTemporariesAndExit(int signal) {
   for (Slot& slot : Slots()) {
-    if (slot.state.load() == kReady) RemovePath(slot.path);
+    if (slot.state.load() == kReady) RemoveFromHandler(slot.path);
   }
   std::_Exit(128 + signal);
-}
-
-void HandleUnlessIgnored(int signal) {
-#if defined(_WIN32)
-  std::signal(signal, RemoveTemporariesAndExit);
-#else
-  struct sigaction action {};
-  if (::sigaction(signal, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) return;
-  action = {};
-  action.sa_handler = RemoveTemporariesAndExit;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(signal, &action, nullptr);
-#endif
 }
 
 }  // namespace
 
 void RemoveTemporariesOnSignals() {
   Slots();  // made before any handler can need it
-#if !defined(_WIN32)
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  for (const int signal : kStopSignals) HandleUnlessIgnored(signal);
+  IgnoreFileSizeSignal();
+  for (const int signal : StopSignals()) HandleUnlessIgnored(signal, RemoveTemporariesAndExit);
 }
 
 std::size_t RegisterTemporary(const std::string& path) {
@@ -104,23 +63,5 @@ std::size_t RegisterTemporary(const std::string& path) {
 void UnregisterTemporary(std::size_t slot) {
   if (slot < kSlots) Slots()[slot].state.store(kFree);
 }
-
-#if defined(_WIN32)
-StopSignalsHeld::StopSignalsHeld() = default;
-StopSignalsHeld::~StopSignalsHeld() = default;
-#else
-StopSignalsHeld::StopSignalsHeld() {
-  sigset_t stopping;
-  sigemptyset(&stopping);
-  for (const int signal : kStopSignals) sigaddset(&stopping, signal);
-  ::pthread_sigmask(SIG_BLOCK, &stopping, &saved_);
-}
-
-StopSignalsHeld::~StopSignalsHeld() {
-  const int error = errno;  // what the guarded calls left for their caller
-  ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
-  errno = error;
-}
-#endif
 
 }  // namespace vellamir::platform

@@ -1,4 +1,6 @@
 // What system.h asks of a POSIX system (Linux, and others through sysconf).
+#include "platform/system.h"
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -7,8 +9,6 @@
 #include <cstdint>
 #include <ctime>
 #include <thread>
-
-#include "platform/system.h"
 #if defined(__linux__)
 #include <sched.h>
 #endif

@@ -1,0 +1,74 @@
+// What file_calls.h asks of a POSIX system.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/descriptor_buffer.h"
+#include "platform/file_calls.h"
+
+namespace vellamir::platform {
+
+namespace {
+
+// The permission bits a newly created file gets under the process's umask.
+mode_t NewFileMode() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+}  // namespace
+
+bool IsSeparator(char c) { return c == '/'; }
+
+std::string FolderPrefixWithoutSeparator(const std::string&) { return {}; }
+
+bool NamesSystemDevice(const std::string&) { return false; }
+
+std::string SystemNameProblem(const std::string& path, const std::string& folder, const std::string& name) {
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (name.size() > static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX)) return ErrorText(ENAMETOOLONG);
+  if (path.size() >= PATH_MAX) return ErrorText(ENAMETOOLONG);
+  return {};
+}
+
+bool SameNames(const std::filesystem::path& a, const std::filesystem::path& b) { return a == b; }
+
+FileStatus StatusOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {false, false, errno == ENOENT ? 0 : errno, 0};
+  return {true, S_ISREG(status.st_mode), 0, static_cast<unsigned>(status.st_mode)};
+}
+
+int OpenDirectly(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CLOEXEC); }
+
+int CreateTemporary(std::string& name, const std::string& stem, unsigned mode) {
+  name = stem + ".XXXXXX";
+  const int descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor >= 0 && ::fchmod(descriptor, mode != 0 ? static_cast<mode_t>(mode & 07777) : NewFileMode()) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    ::unlink(name.c_str());
+    errno = error;
+    return -1;
+  }
+  return descriptor;
+}
+
+std::string Replace(const std::string& temporary, const std::string& target) {
+  if (::rename(temporary.c_str(), target.c_str()) == 0) return {};
+  return ErrorText(errno);
+}
+
+void Remove(const std::string& path) { ::unlink(path.c_str()); }
+
+std::string Resolved(const std::string& path) {
+  char real[PATH_MAX];
+  return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
+}
+
+}  // namespace vellamir::platform
