@@ -1,14 +1,24 @@
-// The files a run will write (--output, its shard record, --snapshot,
-// --meta), checked before the first run starts: no two may be the same file
-// (one would silently replace the other), and each name must be one the
-// system can write.
+// The files a run writes (--output, its shard record, --snapshot, --meta,
+// --plot), a row each in one table: how the user names it, how a failed
+// write names it, its path under the options, when it is written and what
+// writes it. The table checks them before the first run starts (no two may
+// be the same file, since one would silently replace the other, and each
+// name must be one the system can write) and writes those made from what
+// a run produced, so that a new output is a row and its writer.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "experiment/batch_options.h"
+#include "experiment/experiment_plan.h"
+#include "experiment/plot_samples.h"
+
+namespace vellamir {
+class GrowthModel;
+}  // namespace vellamir
 
 namespace vellamir::batch {
 
@@ -26,5 +36,26 @@ std::optional<std::string> OutputsThatClash(const std::vector<NamedOutput>& outp
 // The first output whose name cannot be written, with the reason as a
 // failed write gives it ("cannot write output 'x': File name too long").
 std::optional<std::string> UnusableOutputName(const std::vector<NamedOutput>& outputs);
+
+// When an output is written in a call: with the results (the CSV and its
+// shard record, which the results' writer makes as the rows go by), before
+// the first run, after a single run's last step (from its model), or after
+// an experiment's results (from what the summary kept).
+enum class OutputTime { kWithResults, kBeforeRuns, kAfterSteps, kAfterResults };
+
+// What the outputs are made from, as far as the call has come.
+struct OutputSources {
+  const std::vector<std::string>& args;
+  const experiment::BatchOptions& options;
+  std::uint64_t seed;
+  const experiment::ExperimentPlan& plan;
+  const GrowthModel* model = nullptr;             // from kAfterSteps on, in a single run
+  const experiment::PlotSamples* plot = nullptr;  // from kAfterResults on, when a plot is asked for
+};
+
+// Writes, in the table's order, every output due at `time` that the options
+// ask for. Returns the first failure as "cannot write plot 'p.png': ...",
+// after which nothing more is written; empty when all are written.
+std::string WriteOutputsAt(OutputTime time, const OutputSources& sources);
 
 }  // namespace vellamir::batch

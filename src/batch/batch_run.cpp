@@ -3,18 +3,17 @@
 #include <chrono>
 #include <exception>
 
+#include "batch/batch_outputs.h"
 #include "batch/checked_output.h"
 #include "batch/csv_report.h"
 #include "batch/experiment_run.h"
 #include "batch/merge.h"
 #include "batch/option_checks.h"
-#include "batch/png_snapshot.h"
 #include "batch/resource_limits.h"
 #include "batch/shard_record.h"
 #include "core/model/headless_run.h"
 #include "experiment/batch_options.h"
 #include "experiment/experiment_plan.h"
-#include "experiment/run_metadata.h"
 #include "platform/exit_status.h"
 #include "platform/pending_file.h"
 #include "platform/system.h"
@@ -29,20 +28,11 @@ std::uint64_t SeedFromClock() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-// The metadata beside the results, dated by the system's clock.
-std::string WriteMetadata(const std::string& path, const std::vector<std::string>& args,
-                          const experiment::BatchOptions& options, std::uint64_t seed,
-                          const experiment::ExperimentPlan& plan) {
-  platform::PendingFile file(path);
-  if (!file.OpenError().empty()) return file.OpenError();
-  file.Stream() << experiment::RunMetadataText(args, options, seed, plan, platform::UtcTimestamp());
-  if (!file.Stream()) return file.Close();
-  return file.Commit();
-}
-
 // A run without variations: the plan's one setting, with the seed as given.
-int RunSingle(const experiment::BatchOptions& options, const experiment::Setting& setting, std::uint64_t seed,
-              std::ostream& out, std::ostream& err) {
+int RunSingle(const OutputSources& sources, std::ostream& out, std::ostream& err) {
+  const experiment::BatchOptions& options = sources.options;
+  const experiment::Setting& setting = sources.plan.SettingAt(0);
+  const std::uint64_t seed = sources.seed;
   CsvReport report(out);
   // The picture is only needed for a snapshot, and then only after the last
   // step: it is written from the sites' greys, without a raster.
@@ -55,11 +45,11 @@ int RunSingle(const experiment::BatchOptions& options, const experiment::Setting
     ThrowIfFailed(out);  // stop early when the rows no longer arrive
   }
 
-  if (options.snapshot) {
-    if (const std::string problem = WriteSnapshot(model, options.snapshotScale, *options.snapshot); !problem.empty()) {
-      err << "vellamir-batch: " << CannotWrite("snapshot", *options.snapshot, problem) << '\n';
-      return kExitFailed;
-    }
+  OutputSources after = sources;
+  after.model = &model;
+  if (const std::string problem = WriteOutputsAt(OutputTime::kAfterSteps, after); !problem.empty()) {
+    err << "vellamir-batch: " << problem << '\n';
+    return kExitFailed;
   }
   return kExitSuccess;
 }
@@ -68,8 +58,8 @@ int RunSingle(const experiment::BatchOptions& options, const experiment::Setting
 // complete, so that a task killed half-way leaves nothing under FILE. A
 // shard digests its bytes as it writes them and writes its record beside
 // the output before putting the output in place.
-int RunIntoFile(const experiment::BatchOptions& options, const experiment::ExperimentPlan& plan, std::uint64_t seed,
-                std::ostream& err, bool showProgress, experiment::PlotSamples* plot) {
+int RunIntoFile(const OutputSources& sources, std::ostream& err, bool showProgress, experiment::PlotSamples* plot) {
+  const experiment::BatchOptions& options = sources.options;
   const std::string& path = *options.output;
   platform::PendingFile file(path);
   const auto fail = [&](const std::string& what, const std::string& problem) {
@@ -77,16 +67,14 @@ int RunIntoFile(const experiment::BatchOptions& options, const experiment::Exper
     return kExitFailed;
   };
   if (!file.OpenError().empty()) return fail("output", file.OpenError());
-  ShardRecord record = RecordFor(options, seed);
+  ShardRecord record = RecordFor(options, sources.seed);
   DigestingBuffer digesting(*file.Stream().rdbuf(), ShardIdentity(record));
   std::ostream digested(&digesting);
   try {
     if (!options.ExperimentMode()) {
-      if (const int status = RunSingle(options, plan.SettingAt(0), seed, file.Stream(), err); status != kExitSuccess) {
-        return status;
-      }
+      if (const int status = RunSingle(sources, file.Stream(), err); status != kExitSuccess) return status;
     } else {
-      RunExperiment(options, plan, options.shard ? digested : file.Stream(), err, showProgress, plot);
+      RunExperiment(options, sources.plan, options.shard ? digested : file.Stream(), err, showProgress, plot);
     }
   } catch (const OutputFailed&) {
     return fail("output", file.Close());
@@ -124,32 +112,29 @@ int Run(const std::vector<std::string>& args, const experiment::BatchOptions& op
     err << "vellamir-batch: " << *shortfall << '\n';
     return kExitFailed;
   }
-  if (options.meta) {
-    if (const std::string problem = WriteMetadata(*options.meta, args, options, seed, plan); !problem.empty()) {
-      err << "vellamir-batch: " << CannotWrite("metadata", *options.meta, problem) << '\n';
-      return kExitFailed;
-    }
+  OutputSources sources{.args = args, .options = options, .seed = seed, .plan = plan};
+  const auto failed = [&](const std::string& problem) {
+    err << "vellamir-batch: " << problem << '\n';
+    return kExitFailed;
+  };
+  if (const std::string problem = WriteOutputsAt(OutputTime::kBeforeRuns, sources); !problem.empty()) {
+    return failed(problem);
   }
   if (!options.ExperimentMode()) {
-    return options.output ? RunIntoFile(options, plan, seed, err, showProgress, nullptr)
-                          : RunSingle(options, plan.SettingAt(0), seed, out, err);
+    return options.output ? RunIntoFile(sources, err, showProgress, nullptr) : RunSingle(sources, out, err);
   }
   std::optional<experiment::PlotSamples> plot;
   if (options.plot) plot.emplace(options);
   experiment::PlotSamples* samples = plot ? &*plot : nullptr;
   if (options.output) {
-    if (const int status = RunIntoFile(options, plan, seed, err, showProgress, samples); status != kExitSuccess) {
-      return status;
-    }
+    if (const int status = RunIntoFile(sources, err, showProgress, samples); status != kExitSuccess) return status;
   } else {
     RunExperiment(options, plan, out, err, showProgress, samples);
   }
   // The plot comes after the results, from what the summary kept of them.
-  if (plot) {
-    if (const std::string problem = WritePlot(*plot, *options.plot); !problem.empty()) {
-      err << "vellamir-batch: " << CannotWrite("plot", *options.plot, problem) << '\n';
-      return kExitFailed;
-    }
+  sources.plot = samples;
+  if (const std::string problem = WriteOutputsAt(OutputTime::kAfterResults, sources); !problem.empty()) {
+    return failed(problem);
   }
   return kExitSuccess;
 }

@@ -1,6 +1,6 @@
 #include "batch/option_checks.h"
 
-#include "batch/output_names.h"
+#include "batch/batch_outputs.h"
 #include "experiment/batch_options.h"
 #include "experiment/plan_checks.h"
 #include "platform/exit_status.h"
