@@ -1,6 +1,9 @@
 #include "platform/descriptor_buffer.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include "platform/descriptor_calls.h"
 
 namespace vellamir::platform {
 
@@ -9,6 +12,19 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 16;
 
 }  // namespace
+
+int WriteAll(int descriptor, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const std::ptrdiff_t written = WriteSome(descriptor, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return 0;
+}
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

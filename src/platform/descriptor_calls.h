@@ -1,10 +1,15 @@
 // What the descriptors and standard streams ask of the system, in one
 // implementation per system (platform/posix/descriptors.cpp,
-// platform/windows/descriptors.cpp). WriteAll, CloseChecked and ErrorText,
-// declared in descriptor_buffer.h, are there too.
+// platform/windows/descriptors.cpp). CloseChecked, declared in
+// descriptor_buffer.h, is there too.
 #pragma once
 
+#include <cstddef>
+
 namespace vellamir::platform {
+
+// One write of at most `size` bytes: the count written, or -1 with errno.
+std::ptrdiff_t WriteSome(int descriptor, const char* bytes, std::size_t size);
 
 bool IsOpen(int descriptor);
 // Opens the null device on the lowest free descriptor, for reading when

@@ -9,17 +9,8 @@
 
 namespace vellamir::platform {
 
-int WriteAll(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = ::write(descriptor, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
+std::ptrdiff_t WriteSome(int descriptor, const char* bytes, std::size_t size) {
+  return ::write(descriptor, bytes, size);
 }
 
 int CloseChecked(int descriptor) {

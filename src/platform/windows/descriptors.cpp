@@ -10,18 +10,9 @@
 
 namespace vellamir::platform {
 
-int WriteAll(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    // The C runtime takes at most an unsigned count a call.
-    const int written = ::_write(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return 0;
+std::ptrdiff_t WriteSome(int descriptor, const char* bytes, std::size_t size) {
+  // The C runtime takes at most an unsigned count a call.
+  return ::_write(descriptor, bytes, static_cast<unsigned>(std::min<std::size_t>(size, 1U << 30)));
 }
 
 int CloseChecked(int descriptor) {
