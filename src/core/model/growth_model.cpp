@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/measures/lattice_form.h"
 #include "core/model/passes/ageing.h"
 #include "core/model/passes/counting.h"
 #include "core/model/passes/growth.h"
@@ -111,6 +112,7 @@ void GrowthModel::SetupLattice() {
   const bool randomCells = inputs_.Box(&ModelSettings::randomCells);
 
   PrevTotal = PrevState2 = PrevState1 = 0;
+  lastEvents_ = {};
   seeds_.Restart();
   Reseed();
   // Every site empty, with the extended p / 100 (the table's first entry,
@@ -234,9 +236,12 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
   const std::uint8_t* above = &store.codes[(rows - 1) * cols];
   std::uint32_t state1 = 0;
   std::uint32_t state2 = 0;
+  std::uint64_t cellsBefore = 0;  // the cells when the step began
+  std::uint64_t births = 0;
   for (std::size_t y = 0; y < rows; ++y) {
     const bool last = y + 1 == rows;
     const std::int32_t population = store.rowPopulation[y];
+    cellsBefore += static_cast<std::uint64_t>(population);
     const Columns columns = store.rowColumns[y];
     const std::int32_t belowPopulation = last ? firstPopulation : store.rowPopulation[y + 1];
     const Columns belowColumns = last ? firstColumns : store.rowColumns[y + 1];
@@ -252,8 +257,9 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
     if (near) {
       const Columns marked = store.NearColumns(aboveColumns, columns, belowColumns);
       MarkRow(above, lineBefore, below, &store.codes[y * cols], cols, marked, candidates_);
-      const Columns born = GrowRow(store, static_cast<std::int32_t>(y), marked, growth, candidates_, random_);
-      occupied = Columns{std::min(occupied.first, born.first), std::max(occupied.last, born.last)};
+      const GrownRow grown = GrowRow(store, static_cast<std::int32_t>(y), marked, growth, candidates_, random_);
+      births += static_cast<std::uint64_t>(grown.births);
+      occupied = Columns{std::min(occupied.first, grown.columns.first), std::max(occupied.last, grown.columns.last)};
       store.rowColumns[y] = occupied;
     }
     // The row's population is counted here, after ageing and growth, in
@@ -275,6 +281,15 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
   counts.state1 = static_cast<std::int32_t>(state1);
   counts.state2 = static_cast<std::int32_t>(state2);
   counts.total = counts.state1 + counts.state2;
+  // Every cell that was there and is not died, since growth only adds.
+  lastEvents_ = {births, cellsBefore + births - static_cast<std::uint64_t>(counts.total)};
+  return counts;
+}
+
+FormCounts GrowthModel::Form(unsigned parts) const {
+  FormCounts counts = CountForm(store_, centreX_, centreY_, parts);
+  counts.births = lastEvents_.births;
+  counts.deaths = lastEvents_.deaths;
   return counts;
 }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/measures/form_counts.h"
 #include "core/model/cell.h"
 #include "core/model/geometry.h"
 #include "core/model/lattice_limits.h"
@@ -83,6 +84,10 @@ class alignas(64) GrowthModel {
   // changes, as with TCell::SetState.
   void SetCellState(std::int32_t x, std::int32_t y, std::int32_t state);
   const RasterCanvas& Raster() const { return painter_.Canvas(); }
+  // The form of the lattice as the last step left it (FormPart bits say
+  // which parts to count), with that step's births and deaths; all 0
+  // before the first step of a run.
+  FormCounts Form(unsigned parts) const;
   // The grey levels the sites of row y show in the picture (as painting
   // would paint them), one a site: for a picture made without the raster.
   void RowGreys(std::int32_t y, std::span<std::uint8_t> greys) const;
@@ -132,6 +137,11 @@ class alignas(64) GrowthModel {
   std::optional<StepValues> lastValues_;
   Extended initialValue_;
   std::int64_t stepsRun_ = 0;
+  // The last step's births and the cells it lost to ageing.
+  struct StepEvents {
+    std::uint64_t births = 0;
+    std::uint64_t deaths = 0;
+  } lastEvents_;
   CandidateRow candidates_;
   SegregationRow segregationRow_;
   // The codes of the first row and the row above as they stood before the

@@ -6,8 +6,8 @@
 
 namespace vellamir {
 
-Columns GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthStep& step, CandidateRow& row,
-                RandomGenerator& random) {
+GrownRow GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthStep& step, CandidateRow& row,
+                 RandomGenerator& random) {
   // The candidates are taken as bits, 64 columns a word, and tried in scan
   // order by their trailing zeros: no list to build, and a row of a few
   // words has a few loop exits the processor cannot predict instead of
@@ -26,7 +26,7 @@ Columns GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthS
     words[w] = PackFlags(&row.marks[start]) & BitsBetween(start, begin, end);
     any |= words[w];
   }
-  if (any == 0) return kNoColumns;
+  if (any == 0) return {kNoColumns, 0};
   store.WriteCommonValues(at(y));
   store.rowEmptied[at(y)].step = -1;
 
@@ -45,15 +45,16 @@ Columns GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthS
     born += TryCandidates(words[w], BitsBetween(start, nearBegin, nearEnd), word, seed);
   }
   random.SetSeed(seed);
-  if (born == 0) return kNoColumns;
+  if (born == 0) return {kNoColumns, 0};
   // The cells born lie among the candidates: the run of these takes them in.
   std::size_t low = firstWord;
   while (words[low] == 0) ++low;
   std::size_t high = endWord - 1;
   while (words[high] == 0) --high;
-  return Columns{
+  const Columns bornColumns{
       static_cast<std::int32_t>(low * kSitesPerWord + at(std::countr_zero(words[low]))),
       static_cast<std::int32_t>(high * kSitesPerWord + kSitesPerWord - 1 - at(std::countl_zero(words[high])))};
+  return {bornColumns, born};
 }
 
 }  // namespace vellamir

@@ -84,10 +84,16 @@ struct GrowthStep {
   std::int32_t now;  // TimeStep, the stamp of a site that grows
 };
 
+// What growth did to a row: a run of columns that takes in the cells born
+// (perhaps wider; none when none was born), and how many were.
+struct GrownRow {
+  Columns columns;
+  std::int32_t births;
+};
+
 // Tries the candidates that marking left in `row` among these columns of
-// row y, in scan order, drawing from `random`. Returns a run of columns
-// that takes in the cells born (perhaps wider; none when none was born).
-Columns GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthStep& step, CandidateRow& row,
-                RandomGenerator& random);
+// row y, in scan order, drawing from `random`.
+GrownRow GrowRow(SiteStore& store, std::int32_t y, Columns columns, const GrowthStep& step, CandidateRow& row,
+                 RandomGenerator& random);
 
 }  // namespace vellamir
