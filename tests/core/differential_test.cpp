@@ -1,7 +1,8 @@
 // The model against the plain reference on random lattices and random
 // scripts of steps, field changes, set-ups, hand-placed states and jumps of
 // the step counter: every site's state, probability bits, time stamp, age
-// and neighbour counts, and every step's counts, after every action.
+// and neighbour counts, every step's counts, and the lattice's measures of
+// form, after every action.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -150,6 +151,8 @@ TEST_P(Differential, TheModelIsTheReferenceAfterEveryAction) {
       }
     }
     ASSERT_EQ(FirstDifference(model, reference, countsKept), "") << "after action " << action << " (" << done << ")";
+    ASSERT_EQ(model.Form(kNeighbourPairs | kDomains | kRadii), reference.Form())
+        << "measures after action " << action << " (" << done << ")";
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/measures/form_counts.h"
 #include "core/model/geometry.h"
 #include "core/model/growth_model.h"
 #include "core/model/model_inputs.h"
@@ -16,6 +17,7 @@
 #include "core/runtime/random_generator.h"
 #include "core/runtime/seed_source.h"
 #include "core/runtime/wrapping.h"
+#include "plain_form.h"
 
 namespace vellamir::testing {
 
@@ -48,6 +50,8 @@ class ReferenceModel {
   void Setup() {
     const std::int32_t percent = StrToInt(inputs_.Text(&ModelSettings::probab));
     previous_ = {};
+    births_ = 0;
+    deaths_ = 0;
     seeds_.Restart();
     random_.SetSeed(seeds_.NextSeed());
     const Extended p = Extended::FromInteger(percent) / Extended::FromInteger(100);
@@ -79,10 +83,13 @@ class ReferenceModel {
         At(x, y).flag = one + two > 0;
       }
     }
+    births_ = 0;
+    deaths_ = 0;
     if (inputs_.Box(&ModelSettings::aging)) {
       for (Site& site : sites_) {
         site.age = WrapSub(timeStep_, site.timeStamp);
         if (site.age > death) {
+          deaths_ += site.state != 0 ? 1 : 0;
           site.age = 0;
           site.state = 0;
           site.probability = Extended::FromDouble(pInit);
@@ -94,6 +101,7 @@ class ReferenceModel {
     for (Site& site : sites_) {
       if (site.flag && site.state == 0) {
         if (random_.NextReal() < site.probability) {
+          ++births_;
           site.timeStamp = timeStep_;
           site.age = 0;
           const bool above = random_.NextReal() > pStateExtended;
@@ -134,6 +142,16 @@ class ReferenceModel {
   std::int32_t TimeStep() const { return timeStep_; }
   void SetTimeStep(std::int32_t value) { timeStep_ = value; }
   StepCounts PreviousCounts() const { return previous_; }
+  // The lattice's form as the last step left it, with its births and
+  // deaths (0 after a set-up), by the plain loops.
+  FormCounts Form() const {
+    std::vector<int> states;
+    for (const Site& site : sites_) states.push_back(site.state);
+    FormCounts form = PlainForm({cols_, rows_}, states, CentreOf(cols_), CentreOf(rows_));
+    form.births = births_;
+    form.deaths = deaths_;
+    return form;
+  }
 
  private:
   struct StateCounts {
@@ -174,6 +192,8 @@ class ReferenceModel {
   RandomGenerator random_;
   std::int32_t timeStep_ = 0;
   StepCounts previous_;
+  std::uint64_t births_ = 0;
+  std::uint64_t deaths_ = 0;
 };
 
 }  // namespace vellamir::testing
