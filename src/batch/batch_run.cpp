@@ -33,11 +33,12 @@ int RunSingle(const OutputSources& sources, std::ostream& out, std::ostream& err
   const experiment::BatchOptions& options = sources.options;
   const experiment::Setting& setting = sources.plan.SettingAt(0);
   const std::uint64_t seed = sources.seed;
-  CsvReport report(out);
+  CsvReport report(out, options.measures);
   // The picture is only needed for a snapshot, and then only after the last
   // step: it is written from the sites' greys, without a raster.
   HeadlessRun run(options.lattice, setting, seed, report);
   GrowthModel& model = run.model;
+  report.Measure(model);
   report.WriteHeader();
   model.CreateCells();
   for (std::uint64_t step = 0; step < options.steps; ++step) {

@@ -21,14 +21,15 @@ void RunExperiment(const experiment::BatchOptions& options, const experiment::Ex
   experiment::ExperimentOutput output(options, plan, out, plot);
   const unsigned threads = WorkerCount(options, plan, platform::AvailableProcessors());
   ProgressDisplay progress(err, plan.RunCount(), showProgress);
-  experiment::RunInOrder<std::vector<StepCounts>>(
+  experiment::RunInOrder<experiment::RunSteps>(
       plan.RunCount(), threads,
       [&](std::uint64_t job) {
         const experiment::PlannedRun run = plan.RunAt(job);
-        return experiment::RunCounts(plan.SettingAt(run.setting), run.seed, options.steps, options.lattice);
+        return experiment::RunCounts(plan.SettingAt(run.setting), run.seed, options.steps, options.lattice,
+                                     options.measures);
       },
-      [&](std::uint64_t job, std::vector<StepCounts>&& counts) {
-        output.Add(plan.RunAt(job), counts);
+      [&](std::uint64_t job, experiment::RunSteps&& steps) {
+        output.Add(plan.RunAt(job), steps);
         ThrowIfFailed(out);  // a full disk stops the experiment here
         progress.RunDone();
       });

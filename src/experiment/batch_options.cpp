@@ -100,13 +100,31 @@ std::optional<std::uint64_t> JobsOf(const std::string& v) {
   return n && *n >= 1 && *n <= 1024 ? n : std::nullopt;
 }
 
+// "births, deaths, ..." broken into lines of a help text's width.
+std::string WrappedMeasureNames() {
+  std::string text;
+  std::size_t line = 0;
+  for (const Measure& measure : Measures()) {
+    const std::string name = std::string(measure.name) + (&measure == &Measures().back() ? "" : ",");
+    if (line > 0 && line + 1 + name.size() > 52) {
+      text += '\n';
+      line = 0;
+    } else if (line > 0) {
+      text += ' ';
+      ++line;
+    }
+    text += name;
+    line += name.size();
+  }
+  return text;
+}
+
 // The options of a single run: the steps, the seed, one per setting (from
 // the settings' table, with the window's defaults), the lattice, the picture.
 std::vector<Spec> RunOptions() {
   std::vector<Spec> table;
   table.push_back(Valued<std::uint64_t>(
-      "--steps", "N",
-      "time steps after the set-up (default " + std::to_string(kRunLength) + "; 0 allowed)", UnsignedOf,
+      "--steps", "N", "time steps after the set-up (default " + std::to_string(kRunLength) + "; 0 allowed)", UnsignedOf,
       [](BatchOptions& o, std::uint64_t n) { o.steps = n; }));
   table.push_back(Valued<std::uint64_t>("--seed", "S",
                                         "unsigned 64-bit seed that makes the run reproducible\n"
@@ -132,6 +150,13 @@ std::vector<Spec> RunOptions() {
                                 std::to_string(exporting::kMaxPictureScale) + "\n(default " +
                                 std::to_string(kPixelsPerSite) + ", as the window shows it; 1 suits\nlarge lattices)",
                             ScaleOf, [](BatchOptions& o, std::uint64_t n) { o.snapshotScale = static_cast<int>(n); }));
+  table.push_back(
+      {"--measure", "LIST",
+       "after each step also write these measures of form,\n"
+       "a column each after the counts: comma-separated\n"
+       "names or \"all\", repeatable; the names:\n" +
+           WrappedMeasureNames(),
+       [](ParseState& s, const std::string& v) { return TakenIf(!AddMeasures(v, s.options.measures).has_value()); }});
   table.push_back({"--help", "", "show this help", [](ParseState& s, const std::string&) {
                      s.help = true;
                      return Applied::kStop;

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/measures/measure_table.h"
 #include "core/model/lattice_limits.h"
 #include "core/model/model_settings.h"
 
@@ -31,6 +32,7 @@ struct BatchOptions {
   LatticeSize lattice{101, 101};
   std::optional<std::string> snapshot;
   int snapshotScale = kPixelsPerSite;  // as the window shows the lattice
+  MeasureSet measures;                 // written after the counts of every step
 
   // Experiments: repetitions, variations, parallel runs, summaries.
   std::optional<std::uint64_t> runs;

@@ -1,6 +1,7 @@
 #include "experiment/experiment_csv.h"
 
 #include "core/model/model_settings.h"
+#include "experiment/measure_columns.h"
 #include "numeric/uint128.h"
 
 namespace vellamir::experiment {
@@ -21,7 +22,9 @@ std::string SettingColumns(const Setting& setting) {
 
 }  // namespace
 
-std::string RunsHeader() { return SettingHeader() + "run,seed,step,total,state2,state1\n"; }
+std::string RunsHeader(const MeasureSet& measures) {
+  return SettingHeader() + "run,seed,step,total,state2,state1" + MeasureHeader(measures) + '\n';
+}
 
 std::string SummaryHeader() {
   return SettingHeader() + "step,runs,mean_total,sd_total,mean_state2,sd_state2,mean_state1,sd_state1\n";

@@ -14,13 +14,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/measures/measure_table.h"
 #include "experiment/count_sums.h"
 #include "experiment/experiment_plan.h"
 
 namespace vellamir::experiment {
 
 // The header lines of the three kinds of output, with their newline.
-std::string RunsHeader();
+std::string RunsHeader(const MeasureSet& measures = {});
 std::string SummaryHeader();
 std::string PartialSumsHeader();
 

@@ -91,17 +91,17 @@ void ExperimentJob::Run() {
     const BatchOptions perRunOptions = PerRunOptions(options_);
     std::optional<ExperimentOutput> perRunOutput;
     if (perRunRows_) perRunOutput.emplace(perRunOptions, plan_, perRun);
-    RunInOrder<std::vector<StepCounts>>(
+    RunInOrder<RunSteps>(
         plan_.RunCount(), threads_,
         [&](std::uint64_t job) {
           if (!MayStartRun()) throw Cancelled{};
           const PlannedRun run = plan_.RunAt(job);
           return RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice);
         },
-        [&](std::uint64_t job, std::vector<StepCounts>&& counts) {
+        [&](std::uint64_t job, RunSteps&& steps) {
           const PlannedRun run = plan_.RunAt(job);
-          summaryOutput.Add(run, counts);
-          if (perRunOutput) perRunOutput->Add(run, counts);
+          summaryOutput.Add(run, steps);
+          if (perRunOutput) perRunOutput->Add(run, steps);
           ++done_;
         });
     summaryOutput.Finish();

@@ -61,6 +61,12 @@ Json ExperimentJson(const BatchOptions& options, std::uint64_t seed) {
                {"summary", options.summary}};
   json.update(SettingJson(options.settings));
   json["vary"] = VaryJson(options.vary);
+  // Only when asked for, so that an experiment without measures is
+  // described as it always was.
+  if (!options.measures.Empty()) {
+    json["measures"] = Json::array();
+    for (const std::size_t i : options.measures.Indices()) json["measures"].push_back(Measures()[i].name);
+  }
   return json;
 }
 
@@ -84,6 +90,13 @@ std::variant<ExperimentIdentity, std::string> ExperimentFromJson(const Json& jso
       }
     }
     for (const Json& variation : json.at("vary")) options.vary.push_back(VariationFrom(variation));
+    if (json.contains("measures")) {
+      for (const std::string& name : Member<std::vector<std::string>>(json, "measures")) {
+        if (name == "all" || name.find(',') != std::string::npos || AddMeasures(name, options.measures)) {
+          return std::string("the experiment names a measure this program does not know");
+        }
+      }
+    }
   } catch (const Json::exception&) {
     return std::string("the experiment lacks a member or has one of the wrong type");
   } catch (const std::invalid_argument& problem) {

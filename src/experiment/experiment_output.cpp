@@ -3,6 +3,7 @@
 #include <string>
 
 #include "experiment/experiment_csv.h"
+#include "experiment/measure_columns.h"
 #include "export/counts_csv.h"
 
 namespace vellamir::experiment {
@@ -14,21 +15,29 @@ ExperimentOutput::ExperimentOutput(const BatchOptions& options, const Experiment
       summary_(options.summary),
       partial_(options.shard.has_value()),
       out_(out),
-      plot_(plot) {
+      plot_(plot),
+      measures_(options.measures) {
   if (!summary_) {
-    out_ << RunsHeader();
+    out_ << RunsHeader(measures_);
   } else {
     out_ << (partial_ ? PartialSumsHeader() : SummaryHeader());
   }
 }
 
-void ExperimentOutput::Add(const PlannedRun& run, const std::vector<StepCounts>& counts) {
+void ExperimentOutput::Add(const PlannedRun& run, const RunSteps& steps) {
+  const std::vector<StepCounts>& counts = steps.counts;
   if (!summary_) {
     const std::string prefix = RunPrefix(plan_.SettingAt(run.setting), run);
     std::string rows;
     for (std::size_t step = 0; step < counts.size(); ++step) {
       rows += prefix;
       rows += exporting::CountsRow(static_cast<std::int64_t>(step) + 1, counts[step]);
+      if (steps.measuresPerStep != 0) {
+        rows.pop_back();  // the newline, after the measures
+        const auto first = steps.measures.begin() + static_cast<std::ptrdiff_t>(step * steps.measuresPerStep);
+        rows += MeasureColumns({first, first + static_cast<std::ptrdiff_t>(steps.measuresPerStep)});
+        rows += '\n';
+      }
     }
     out_ << rows;
     return;

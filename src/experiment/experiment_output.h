@@ -13,6 +13,7 @@
 #include "experiment/count_sums.h"
 #include "experiment/experiment_plan.h"
 #include "experiment/plot_samples.h"
+#include "experiment/run_counts.h"
 
 namespace vellamir::experiment {
 
@@ -23,8 +24,8 @@ class ExperimentOutput {
   ExperimentOutput(const BatchOptions& options, const ExperimentPlan& plan, std::ostream& out,
                    PlotSamples* plot = nullptr);
 
-  // The next run's counts at steps 1 .. steps.
-  void Add(const PlannedRun& run, const std::vector<StepCounts>& counts);
+  // The next run's counts (and measures) at steps 1 .. steps.
+  void Add(const PlannedRun& run, const RunSteps& steps);
   // Writes every setting that is still due (settings with no run in this
   // shard too, so that every shard's file has the same rows).
   void Finish();
@@ -38,6 +39,7 @@ class ExperimentOutput {
   bool partial_;
   std::ostream& out_;
   PlotSamples* plot_;
+  MeasureSet measures_;
   std::uint64_t next_ = 0;  // the first setting not written yet
   std::vector<CountSums> sums_;
 };

@@ -13,14 +13,24 @@ struct CollectingReport final : StepReport {
 
 }  // namespace
 
-std::vector<StepCounts> RunCounts(const Setting& setting, std::uint64_t seed, std::uint64_t steps,
-                                  LatticeSize lattice) {
+RunSteps RunCounts(const Setting& setting, std::uint64_t seed, std::uint64_t steps, LatticeSize lattice,
+                   const MeasureSet& measures) {
   CollectingReport report;
   report.counts.reserve(static_cast<std::size_t>(steps));
   HeadlessRun run(lattice, setting, seed, report);
+  RunSteps result;
+  result.measuresPerStep = measures.Size();
+  result.measures.reserve(static_cast<std::size_t>(steps) * result.measuresPerStep);
+  const unsigned parts = measures.Parts();
   run.model.CreateCells();
-  for (std::uint64_t step = 0; step < steps; ++step) run.model.RunTimeStep();
-  return std::move(report.counts);
+  for (std::uint64_t step = 0; step < steps; ++step) {
+    run.model.RunTimeStep();
+    if (!measures.Empty()) {
+      for (const MeasureValue& value : MeasureValues(measures, run.model.Form(parts))) result.measures.push_back(value);
+    }
+  }
+  result.counts = std::move(report.counts);
+  return result;
 }
 
 }  // namespace vellamir::experiment

@@ -38,10 +38,9 @@ ShardRunner::ShardRunner(const BatchOptions& options, Shard shard, bool perRunRo
 bool ShardRunner::RunNext() {
   if (Done()) return false;
   const PlannedRun run = plan_.RunAt(next_);
-  const std::vector<StepCounts> counts =
-      RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice);
-  partialOutput_.Add(run, counts);
-  if (runOutput_) runOutput_->Add(run, counts);
+  const RunSteps steps = RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice);
+  partialOutput_.Add(run, steps);
+  if (runOutput_) runOutput_->Add(run, steps);
   lastIndex_ = run.index;
   if (++next_ == plan_.RunCount()) partialOutput_.Finish();
   return true;

@@ -1,0 +1,123 @@
+// The measures of form in the batch runner's CSV: columns after the counts
+// in the table's order, which leave every count as it was; the same in an
+// experiment's per-run rows for any number of jobs; in the metadata; and
+// the sentences for what does not go with them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_runner.h"
+
+namespace vellamir::batch {
+namespace {
+
+using testing::Lines;
+using testing::Result;
+using testing::RunCli;
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+std::string FirstFields(const std::string& line, std::size_t count) {
+  const std::vector<std::string> fields = Fields(line);
+  std::string joined;
+  for (std::size_t i = 0; i < count; ++i) joined += (i == 0 ? "" : ",") + fields[i];
+  return joined;
+}
+
+TEST(MeasuresInTheCsv, ComeAfterTheCountsInTheTablesOrderAndAddUp) {
+  const std::vector<std::string> run = {"--seed", "5",        "--steps", "60",        "--aging", "--death",
+                                        "6",      "--probab", "70",      "--lattice", "31x23"};
+  std::vector<std::string> measured = run;
+  for (const char* arg : {"--measure", "deaths,frontier", "--measure", "births"}) measured.push_back(arg);
+  const Result plain = RunCli(run);
+  const Result withMeasures = RunCli(measured);
+  ASSERT_EQ(withMeasures.status, 0) << withMeasures.err;
+  const std::vector<std::string> rows = Lines(withMeasures.out);
+  const std::vector<std::string> plainRows = Lines(plain.out);
+  ASSERT_EQ(rows.size(), plainRows.size());
+  EXPECT_EQ(rows[0], "step,total,state2,state1,births,deaths,frontier");
+  // Every count as without measures, and every step's total the last
+  // one's with its births and without its deaths.
+  std::int64_t total = 1;  // the centre seed
+  bool anyDeath = false;
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    ASSERT_EQ(FirstFields(rows[i], 4), plainRows[i]) << "step " << i;
+    const std::vector<std::string> fields = Fields(rows[i]);
+    const std::int64_t births = std::stoll(fields[4]);
+    const std::int64_t deaths = std::stoll(fields[5]);
+    anyDeath = anyDeath || deaths > 0;
+    EXPECT_EQ(std::stoll(fields[1]), total + births - deaths) << "step " << i;
+    total = std::stoll(fields[1]);
+  }
+  EXPECT_TRUE(anyDeath);
+  // The first step on the default probability: the seed's eight neighbours
+  // grow, and the sixteen around them are the frontier.
+  EXPECT_EQ(Lines(RunCli({"--seed", "1", "--steps", "1", "--measure", "births,frontier"}).out)[1], "1,9,3,6,8,16");
+}
+
+TEST(MeasuresInTheCsv, PerRunRowsAreTheSingleRunsForAnyNumberOfJobs) {
+  const std::vector<std::string> experiment = {"--seed",    "9",   "--runs",    "3",
+                                               "--steps",   "25",  "--vary",    "statprob=20,80",
+                                               "--measure", "all", "--lattice", "40x30"};
+  std::vector<std::string> oneJob = experiment;
+  oneJob.insert(oneJob.end(), {"--jobs", "1"});
+  std::vector<std::string> threeJobs = experiment;
+  threeJobs.insert(threeJobs.end(), {"--jobs", "3"});
+  const Result one = RunCli(oneJob);
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(RunCli(threeJobs).out, one.out);
+  const std::vector<std::string> rows = Lines(one.out);
+  EXPECT_EQ(rows[0],
+            "probab,statprob,death,random_cells,aging,run,seed,step,total,state2,state1,births,deaths,frontier,"
+            "like_pairs,unlike_pairs,like_share,domains1,domains2,largest1,largest2,radius2,max_radius2");
+  // Run 2 of the second setting: seed 11, statprob 80.
+  const std::vector<std::string> single = Lines(
+      RunCli({"--seed", "11", "--steps", "25", "--statprob", "80", "--measure", "all", "--lattice", "40x30"}).out);
+  for (std::size_t step = 1; step <= 25; ++step) {
+    EXPECT_EQ(rows[3 * 25 + 2 * 25 + step], "100,80,30,off,off,2,11," + single[step]) << "step " << step;
+  }
+}
+
+TEST(MeasuresInTheCsv, TheMetadataNamesThemAndUnknownOnesAreRefused) {
+  const auto path = std::filesystem::temp_directory_path() / "vellamir_measure_meta_test.json";
+  ASSERT_EQ(RunCli({"--seed", "1", "--steps", "2", "--measure", "radius2,births", "--meta", path.string()}).status, 0);
+  {
+    const nlohmann::json meta = nlohmann::json::parse(std::ifstream(path));
+    EXPECT_EQ(meta.dump().find("\"measures\":[\"births\",\"radius2\"]") != std::string::npos, true) << meta.dump();
+  }
+  std::filesystem::remove(path);
+
+  struct Refused {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Refused refused[] = {
+      {{"--measure", "area"}, "vellamir-batch: invalid value 'area' for option '--measure' (see --help)\n"},
+      {{"--measure", "births,"}, "vellamir-batch: invalid value 'births,' for option '--measure' (see --help)\n"},
+      {{"--measure", "all", "--summary"},
+       "vellamir-batch: --measure goes with single runs and per-run rows: not with --summary or --shard (see "
+       "--help)\n"},
+      {{"--measure", "births", "--runs", "2", "--shard", "0/2"},
+       "vellamir-batch: --measure goes with single runs and per-run rows: not with --summary or --shard (see "
+       "--help)\n"},
+  };
+  for (const Refused& r : refused) {
+    const Result result = RunCli(r.args);
+    EXPECT_EQ(result.status, 2) << r.message;
+    EXPECT_EQ(result.err, r.message);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace vellamir::batch
