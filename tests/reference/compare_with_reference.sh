@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs vellamir-batch and the independent reference implementation on a few
-# small lattices and settings, and requires byte-identical CSV. The
-# arguments are the batch runner's command (an emulator may stand first).
+# small lattices and settings, and requires byte-identical CSV, without and
+# with every measure of form. The arguments are the batch runner's command
+# (an emulator may stand first).
 set -euo pipefail
 batch=("$@")
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -22,12 +23,16 @@ for case in "${cases[@]}"; do
     --lattice "${cols}x${rows}")
   [[ "$random" == 1 ]] && options+=(--random-cells)
   [[ "$aging" == 1 ]] && options+=(--aging)
-  "${batch[@]}" "${options[@]}" >"$work/batch.csv"
-  python3 "$here/growth_reference.py" $case >"$work/reference.csv"
-  if ! cmp -s "$work/batch.csv" "$work/reference.csv"; then
-    echo "differs from the reference: $case" >&2
-    diff "$work/batch.csv" "$work/reference.csv" | head -n 10 >&2
-    exit 1
-  fi
+  for measures in 0 1; do
+    extra=()
+    [[ "$measures" == 1 ]] && extra=(--measure all)
+    "${batch[@]}" "${options[@]}" "${extra[@]}" >"$work/batch.csv"
+    python3 "$here/growth_reference.py" $case "$measures" >"$work/reference.csv"
+    if ! cmp -s "$work/batch.csv" "$work/reference.csv"; then
+      echo "differs from the reference: $case (measures: $measures)" >&2
+      diff "$work/batch.csv" "$work/reference.csv" | head -n 10 >&2
+      exit 1
+    fi
+  done
 done
-echo "${#cases[@]} cases match the reference"
+echo "${#cases[@]} cases match the reference, without and with every measure"

@@ -6,8 +6,9 @@ rounding to the 64-bit mantissa of the extended type (and to the 53-bit
 double) wherever the model rounds, and prints the same CSV as a seeded
 single run of vellamir-batch. The test compares the two byte for byte.
 
-usage: growth_reference.py SEED STEPS PROBAB STATPROB DEATH RANDOM(0|1) AGING(0|1) COLS ROWS
-Field texts must be plain decimal integers here.
+usage: growth_reference.py SEED STEPS PROBAB STATPROB DEATH RANDOM(0|1) AGING(0|1) COLS ROWS [MEASURES(0|1)]
+Field texts must be plain decimal integers here. With MEASURES 1 every
+measure of form follows the counts, as `--measure all` writes them.
 """
 import sys
 from fractions import Fraction
@@ -85,13 +86,76 @@ def isqrt_rounded(s):
     return r + 1 if 4 * s > (2 * r + 1) ** 2 else r
 
 
+MEASURE_NAMES = ("births,deaths,frontier,like_pairs,unlike_pairs,like_share,domains1,domains2,largest1,largest2,"
+                 "radius2,max_radius2")
+
+
+def ratio_text(numerator, denominator):
+    """The quotient rounded once to a double, in its shortest form."""
+    if denominator == 0:
+        return "0"
+    value = float(Fraction(numerator, denominator))  # one correctly rounded division
+    return str(int(value)) if value.is_integer() else repr(value)
+
+
+def form_measures(state, cols, rows, cx, cy):
+    """frontier, pairs, groups and radii of the lattice, by plain loops."""
+    def at(x, y):
+        return state[(y % rows) * cols + (x % cols)]
+    frontier = like = unlike = 0
+    occupied = radius_sum = max_radius2 = 0
+    for y in range(rows):
+        for x in range(cols):
+            s = at(x, y)
+            if s == 0:
+                if any(at(x + dx, y + dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy):
+                    frontier += 1
+                continue
+            for dx, dy in ((1, 0), (-1, 1), (0, 1), (1, 1)):
+                t = at(x + dx, y + dy)
+                if t:
+                    if t == s:
+                        like += 1
+                    else:
+                        unlike += 1
+            ddx = min(abs(x - cx), cols - abs(x - cx))
+            ddy = min(abs(y - cy), rows - abs(y - cy))
+            occupied += 1
+            radius_sum += ddx * ddx + ddy * ddy
+            max_radius2 = max(max_radius2, ddx * ddx + ddy * ddy)
+    groups = {1: 0, 2: 0}
+    largest = {1: 0, 2: 0}
+    seen = [False] * (cols * rows)
+    for start in range(cols * rows):
+        s = state[start]
+        if s == 0 or seen[start]:
+            continue
+        seen[start] = True
+        todo, size = [start], 0
+        while todo:
+            i = todo.pop()
+            size += 1
+            x, y = i % cols, i // cols
+            for dy in (-1, 0, 1):
+                for dx in (-1, 0, 1):
+                    j = ((y + dy) % rows) * cols + (x + dx) % cols
+                    if state[j] == s and not seen[j]:
+                        seen[j] = True
+                        todo.append(j)
+        groups[s] += 1
+        largest[s] = max(largest[s], size)
+    return [frontier, like, unlike, ratio_text(like, like + unlike), groups[1], groups[2], largest[1], largest[2],
+            ratio_text(radius_sum, occupied), max_radius2]
+
+
 def wrap32(v):
     v &= 0xFFFFFFFF
     return v - (1 << 32) if v >= (1 << 31) else v
 
 
 def main():
-    seed, steps, probab, statprob, death, rnd, aging, cols, rows = map(int, sys.argv[1:])
+    seed, steps, probab, statprob, death, rnd, aging, cols, rows = map(int, sys.argv[1:10])
+    measures = len(sys.argv) > 10 and sys.argv[10] == "1"
     gen = Generator(seed)
     n = cols * rows
     state = [0] * n
@@ -124,17 +188,19 @@ def main():
                 if ddx or ddy:
                     yield ((y + ddy) % rows) * cols + (x + ddx) % cols
 
-    out = ["step,total,state2,state1"]
+    out = ["step,total,state2,state1" + ("," + MEASURE_NAMES if measures else "")]
     time_step = 0
     p_init = double(extended(Fraction(probab, 100)))
     p_state = double(extended(Fraction(statprob, 100)))
     for _ in range(steps):
         gen.reseed()
         flags = [1 if any(state[j] for j in neighbours(i)) else 0 for i in range(n)]
+        births = deaths = 0
         if aging:
             for i in range(n):
                 age[i] = wrap32(time_step - stamp[i])
                 if age[i] > death:
+                    deaths += state[i] != 0
                     age[i] = 0
                     state[i] = 0
                     prob[i] = p_init
@@ -142,6 +208,7 @@ def main():
         for i in range(n):
             if flags[i] and state[i] == 0:
                 if gen.real() < prob[i]:
+                    births += 1
                     stamp[i] = time_step
                     age[i] = 0
                     above = gen.real() > p_state
@@ -165,7 +232,10 @@ def main():
                 elif c1 > 4:
                     state[i] = 1
         time_step += 1
-        out.append(f"{time_step},{total},{s2},{s1}")
+        row = f"{time_step},{total},{s2},{s1}"
+        if measures:
+            row += "," + ",".join(str(v) for v in [births, deaths] + form_measures(state, cols, rows, cx, cy))
+        out.append(row)
     sys.stdout.write("\n".join(out) + "\n")
 
 
