@@ -24,10 +24,11 @@ packages_of() {
     desktop) echo g++ cmake make pkg-config qt6-base-dev libgl-dev nlohmann-json3-dev fonts-wine libstb-dev ;;
     # unit tests and benchmarks, the PNG encoder and decoder that the PNG
     # tests hold ours against (libstb-dev), the independent reference model
-    # (python3), the end-to-end test's virtual display, input and
-    # screenshots, and GNU parallel for the experiment example
-    test) echo "$(packages_of desktop)" libgtest-dev libbenchmark-dev libstb-dev python3 xvfb xdotool x11-apps \
-      imagemagick parallel ;;
+    # (python3), the check of the measures of form (numpy, scipy, Pillow),
+    # the end-to-end test's virtual display, input and screenshots, and GNU
+    # parallel for the experiment example
+    test) echo "$(packages_of desktop)" libgtest-dev libbenchmark-dev libstb-dev python3 python3-numpy \
+      python3-scipy python3-pil xvfb xdotool x11-apps imagemagick parallel ;;
     cluster) echo slurm-wlm munge ;;
     package) echo "$(packages_of desktop)" help2man librsvg2-bin dpkg-dev fakeroot lintian appstream \
       desktop-file-utils man-db ;;
