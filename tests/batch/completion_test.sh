@@ -30,6 +30,10 @@ diff <(complete_words "$batch" --vary '') <(echo "$settings") || fail "--vary of
   fail "--vary aging= does not offer on and off"
 [[ -z "$(complete_words "$batch" --vary death = '')" ]] || fail "--vary death= offers words"
 [[ -z "$(complete_words "$batch" --jobs '')" ]] || fail "--jobs offers words"
+[[ "$(complete_words "$batch" --measure li | tr '\n' ' ')" == "like_pairs like_share " ]] ||
+  fail "--measure offers other names than the measures"
+[[ "$(complete_words "$batch" --measure births,dom | tr '\n' ' ')" == "births,domains1 births,domains2 " ]] ||
+  fail "--measure does not complete the last name of a list"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
