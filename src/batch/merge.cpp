@@ -60,10 +60,11 @@ void ExpectHeader(ShardLines& lines, std::size_t shard, const std::string& heade
 // Per-run rows: run g of the experiment is in shard g modulo N, each run's
 // rows together, in order. Every row must begin with the setting, run, seed
 // and step that the experiment gives it.
-void MergeRuns(const experiment::ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
-               std::size_t count, std::ostream& out) {
-  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, experiment::RunsHeader());
-  out << experiment::RunsHeader();
+void MergeRuns(const experiment::ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites,
+               const MeasureSet& measures, ShardLines& lines, std::size_t count, std::ostream& out) {
+  const std::string header = experiment::RunsHeader(measures);
+  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, header);
+  out << header;
   std::string rows;
   for (std::uint64_t run = 0; run < plan.RunCount(); ++run) {
     const experiment::PlannedRun planned = plan.RunAt(run);
@@ -73,7 +74,7 @@ void MergeRuns(const experiment::ExperimentPlan& plan, std::uint64_t steps, std:
       const std::string line = lines.Next(shard);
       const std::string key = prefix + std::to_string(step) + ',';
       if (!line.starts_with(key)) throw Refusal(lines.Path(shard) + ": its rows do not match its experiment");
-      if (!experiment::AreRunCounts(std::string_view(line).substr(key.size()), sites)) {
+      if (!experiment::AreRunValues(std::string_view(line).substr(key.size()), sites, measures)) {
         throw Refusal(lines.Path(shard) + ": a row's counts are not what a run can give");
       }
       rows += line;
@@ -89,16 +90,17 @@ void MergeRuns(const experiment::ExperimentPlan& plan, std::uint64_t steps, std:
 // Partial sums: every shard has the same rows (setting and step), each the
 // sums of exactly the setting's runs that the shard holds; they add up to
 // the whole experiment's, over all its runs of the setting.
-void MergeSums(const experiment::ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, ShardLines& lines,
-               std::size_t count, std::ostream& out) {
-  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, experiment::PartialSumsHeader());
-  out << experiment::SummaryHeader();
-  const experiment::PartialSumsMerger merger(plan, steps, sites, count);
+void MergeSums(const experiment::ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites,
+               const MeasureSet& measures, ShardLines& lines, std::size_t count, std::ostream& out) {
+  const std::string header = experiment::PartialSumsHeader(measures);
+  for (std::size_t shard = 0; shard < count; ++shard) ExpectHeader(lines, shard, header);
+  out << experiment::SummaryHeader(measures);
+  const experiment::PartialSumsMerger merger(plan, steps, sites, count, measures);
   const std::uint64_t rows = merger.Rows();
   std::vector<experiment::CountSums> totals;
   for (std::uint64_t first = 0; first < rows; first += kRowsPerBlock) {
     const std::uint64_t block = std::min(kRowsPerBlock, rows - first);
-    totals.assign(block, experiment::CountSums{});
+    totals.assign(block, experiment::CountSums(measures));
     for (std::size_t shard = 0; shard < count; ++shard) {
       for (std::uint64_t row = 0; row < block; ++row) {
         const auto read = merger.Read(shard, first + row, lines.Next(shard));
@@ -128,9 +130,9 @@ void MergeInto(const std::vector<ShardInput>& shards, ShardLines& lines, std::os
   const std::uint64_t sites =
       static_cast<std::uint64_t>(whole.lattice.cols) * static_cast<std::uint64_t>(whole.lattice.rows);
   if (record.PartialSums()) {
-    MergeSums(plan, record.Steps(), sites, lines, shards.size(), out);
+    MergeSums(plan, record.Steps(), sites, whole.measures, lines, shards.size(), out);
   } else {
-    MergeRuns(plan, record.Steps(), sites, lines, shards.size(), out);
+    MergeRuns(plan, record.Steps(), sites, whole.measures, lines, shards.size(), out);
   }
 }
 

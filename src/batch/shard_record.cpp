@@ -19,9 +19,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 // Format 3: the checksum begins with the shard's identity.
-constexpr char kFormat[] = "vellamir-batch shard record 3";
+constexpr char kFormat[] = "vellamir-batch shard record 4";
 constexpr char kFormatStem[] = "vellamir-batch shard record ";
-constexpr int kFormatNumber = 3;  // the number that ends kFormat
+constexpr int kFormatNumber = 4;  // the number that ends kFormat
 // A record is a few kilobytes, a little more with long --vary lists; its
 // values are nested three deep. Anything far beyond is not a record, and is
 // refused before it is parsed (deep nesting would exhaust the stack).

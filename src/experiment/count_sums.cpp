@@ -34,6 +34,37 @@ std::string MeanAndDeviation(std::uint64_t runs, std::uint64_t sum, UInt128 squa
   return mean + ',' + RoundTrip(DeviationOf(runs, sum, squares));
 }
 
+// A measure's value as the integer it is summed as: itself, or a
+// quotient's double times 2^kRatioScale, exactly.
+MeasureWide Scaled(const MeasureValue& value) {
+  if (!value.ratio) return MeasureWide::Of(value.numerator);
+  const double d = value.AsDouble();
+  if (d == 0.0) return {};
+  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;  // d = mantissa x 2^exponent
+  // A quotient of integers below 2^53 is 0 or at least 2^-53, and below
+  // 2^53: the shift is 0 to 106.
+  return MeasureWide::Of(mantissa).ShiftedLeft(static_cast<unsigned>(exponent + static_cast<int>(kRatioScale)));
+}
+
+// 2^-kRatioScale, exactly.
+double Unscale(double value, bool ratio) { return ratio ? std::ldexp(value, -static_cast<int>(kRatioScale)) : value; }
+
+// Mean and sample deviation of a measure from its exact sums, as for the
+// counts: exact up to the conversions to double, one division and one
+// square root, and the exact rescaling of a quotient's.
+double MeasureMeanOf(std::uint64_t runs, const MeasureWide& sum, bool ratio) {
+  return Unscale(ToDouble(sum) / static_cast<double>(runs), ratio);
+}
+
+double MeasureDeviationOf(std::uint64_t runs, const MeasureWide& sum, const MeasureWide& squares, bool ratio) {
+  const MeasureWide n = MeasureWide::Of(runs);
+  const MeasureWide numerator = squares * n - sum * sum;
+  const MeasureWide denominator = n * MeasureWide::Of(runs - 1);
+  return Unscale(std::sqrt(ToDouble(numerator) / ToDouble(denominator)), ratio);
+}
+
 std::optional<std::uint64_t> ParseU64(std::string_view text) {
   const std::optional<UInt128> wide = FromDecimal(text);
   if (!wide || wide->high != 0) return std::nullopt;
@@ -42,7 +73,15 @@ std::optional<std::uint64_t> ParseU64(std::string_view text) {
 
 }  // namespace
 
-void CountSums::Add(const StepCounts& counts) {
+CountSums::CountSums(const MeasureSet& measures) {
+  for (const std::size_t i : measures.Indices()) {
+    MeasureSum sum;
+    sum.ratio = Measures()[i].value(FormCounts{}).ratio;
+    measures_.push_back(sum);
+  }
+}
+
+void CountSums::Add(const StepCounts& counts, std::span<const MeasureValue> measures) {
   ++runs_;
   const std::int32_t values[] = {counts.total, counts.state2, counts.state1};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -50,13 +89,24 @@ void CountSums::Add(const StepCounts& counts) {
     sums_[i] += value;
     squares_[i] += MultiplyWide(value, value);
   }
+  for (std::size_t i = 0; i < measures_.size() && i < measures.size(); ++i) {
+    const MeasureWide value = Scaled(measures[i]);
+    measures_[i].sum += value;
+    measures_[i].squares += value * value;
+  }
 }
 
 void CountSums::Add(const CountSums& other) {
+  if (runs_ == 0 && measures_.empty()) measures_ = std::vector<MeasureSum>(other.measures_.size());
   runs_ += other.runs_;
   for (std::size_t i = 0; i < 3; ++i) {
     sums_[i] += other.sums_[i];
     squares_[i] += other.squares_[i];
+  }
+  for (std::size_t i = 0; i < measures_.size() && i < other.measures_.size(); ++i) {
+    measures_[i].ratio = other.measures_[i].ratio;
+    measures_[i].sum += other.measures_[i].sum;
+    measures_[i].squares += other.measures_[i].squares;
   }
 }
 
@@ -70,6 +120,15 @@ bool CountSums::Possible(std::uint64_t sites) const {
     if (squares_[i] > MultiplyWide(sums_[i], sites)) return false;
     if (squares_[i] * runs_ < MultiplyWide(sums_[i], sums_[i])) return false;  // a negative variance
   }
+  // No measure exceeds 4 x sites (a site's four pairs) or 2 x 2048^2 (a
+  // squared distance on the torus); a quotient's value, times its scale.
+  const MeasureWide runs = MeasureWide::Of(runs_);
+  for (const MeasureSum& measure : measures_) {
+    MeasureWide largest = MeasureWide::Of(4 * sites + (std::uint64_t{2} << 22));
+    if (measure.ratio) largest = largest.ShiftedLeft(kRatioScale);
+    if (measure.sum > runs * largest || measure.squares > measure.sum * largest) return false;
+    if (measure.squares * runs < measure.sum * measure.sum) return false;
+  }
   return true;
 }
 
@@ -79,24 +138,41 @@ double CountSums::Deviation(std::size_t count) const {
   return runs_ < 2 ? 0.0 : DeviationOf(runs_, sums_[count], squares_[count]);
 }
 
+double CountSums::MeasureMean(std::size_t i) const {
+  return runs_ == 0 ? 0.0 : MeasureMeanOf(runs_, measures_[i].sum, measures_[i].ratio);
+}
+
+double CountSums::MeasureDeviation(std::size_t i) const {
+  const MeasureSum& m = measures_[i];
+  return runs_ < 2 ? 0.0 : MeasureDeviationOf(runs_, m.sum, m.squares, m.ratio);
+}
+
 std::string CountSums::SummaryColumns() const {
   std::string columns = std::to_string(runs_);
   for (std::size_t i = 0; i < 3; ++i) columns += ',' + MeanAndDeviation(runs_, sums_[i], squares_[i]);
+  for (std::size_t i = 0; i < measures_.size(); ++i) {
+    columns += ',' + RoundTrip(MeasureMean(i)) + ',';
+    if (runs_ >= 2) columns += RoundTrip(MeasureDeviation(i));
+  }
   return columns;
 }
 
 std::string CountSums::PartialColumns() const {
   std::string columns = std::to_string(runs_);
   for (std::size_t i = 0; i < 3; ++i) columns += ',' + std::to_string(sums_[i]) + ',' + ToDecimal(squares_[i]);
+  for (const MeasureSum& measure : measures_) {
+    columns += ',' + ToDecimal(measure.sum) + ',' + ToDecimal(measure.squares);
+  }
   return columns;
 }
 
-std::optional<CountSums> CountSums::FromPartialColumns(std::string_view text) {
-  CountSums sums;
-  std::string_view fields[7];
-  for (std::size_t i = 0; i < 7; ++i) {
+std::optional<CountSums> CountSums::FromPartialColumns(std::string_view text, const MeasureSet& measures) {
+  CountSums sums(measures);
+  const std::size_t count = 7 + 2 * sums.measures_.size();
+  std::vector<std::string_view> fields(count);
+  for (std::size_t i = 0; i < count; ++i) {
     const std::size_t comma = text.find(',');
-    if ((comma == std::string_view::npos) != (i == 6)) return std::nullopt;
+    if ((comma == std::string_view::npos) != (i + 1 == count)) return std::nullopt;
     fields[i] = text.substr(0, comma);
     text.remove_prefix(comma == std::string_view::npos ? text.size() : comma + 1);
   }
@@ -109,6 +185,13 @@ std::optional<CountSums> CountSums::FromPartialColumns(std::string_view text) {
     if (!sum || !squares) return std::nullopt;
     sums.sums_[i] = *sum;
     sums.squares_[i] = *squares;
+  }
+  for (std::size_t i = 0; i < sums.measures_.size(); ++i) {
+    const auto sum = WideFromDecimal<MeasureWide{}.words.size()>(fields[7 + 2 * i]);
+    const auto squares = WideFromDecimal<MeasureWide{}.words.size()>(fields[8 + 2 * i]);
+    if (!sum || !squares) return std::nullopt;
+    sums.measures_[i].sum = *sum;
+    sums.measures_[i].squares = *squares;
   }
   return sums;
 }

@@ -22,8 +22,10 @@ namespace vellamir::experiment {
 
 // The header lines of the three kinds of output, with their newline.
 std::string RunsHeader(const MeasureSet& measures = {});
-std::string SummaryHeader();
-std::string PartialSumsHeader();
+// The summary's columns of a measure are mean_NAME,sd_NAME, its partial
+// sums' sum_NAME,sumsq_NAME, after the counts'.
+std::string SummaryHeader(const MeasureSet& measures = {});
+std::string PartialSumsHeader(const MeasureSet& measures = {});
 
 // What stands before the step's counts in a per-run row:
 // "probab,statprob,death,random_cells,aging,run,seed,".
@@ -32,10 +34,13 @@ std::string RunPrefix(const Setting& setting, const PlannedRun& run);
 // row: "probab,statprob,death,random_cells,aging,step".
 std::string SettingAndStep(const Setting& setting, std::uint64_t step);
 
-// Whether `text` is the counts of a per-run row as this program writes them
-// ("total,state2,state1", plain decimals) and possible on a lattice of
-// `sites` sites: the total is state 2 and state 1 together, at most `sites`.
-bool AreRunCounts(std::string_view text, std::uint64_t sites);
+// Whether `text` is the counts and measures of a per-run row as this
+// program writes them ("total,state2,state1" in plain decimals, then a
+// column a measure: a plain decimal, or for a quotient the shortest text
+// of a double) and possible on a lattice of `sites` sites: the total is
+// state 2 and state 1 together, at most `sites`, and no measure is
+// negative or beyond what any measure reaches there.
+bool AreRunValues(std::string_view text, std::uint64_t sites, const MeasureSet& measures = {});
 
 // A summary row and a partial-sums row, with their newline.
 std::string SummaryRow(const std::string& settingAndStep, const CountSums& sums);
@@ -43,6 +48,7 @@ std::string PartialSumsRow(const std::string& settingAndStep, const CountSums& s
 // The sums of a partial-sums row that begins with `settingAndStep`; nothing
 // when it does not, or when the rest is not partial sums.
 enum class RowProblem { kOtherKey, kNotPartialSums };
-std::variant<CountSums, RowProblem> ReadPartialSumsRow(std::string_view line, const std::string& settingAndStep);
+std::variant<CountSums, RowProblem> ReadPartialSumsRow(std::string_view line, const std::string& settingAndStep,
+                                                       const MeasureSet& measures = {});
 
 }  // namespace vellamir::experiment

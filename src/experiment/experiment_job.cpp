@@ -96,7 +96,7 @@ void ExperimentJob::Run() {
         [&](std::uint64_t job) {
           if (!MayStartRun()) throw Cancelled{};
           const PlannedRun run = plan_.RunAt(job);
-          return RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice);
+          return RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice, options_.measures);
         },
         [&](std::uint64_t job, RunSteps&& steps) {
           const PlannedRun run = plan_.RunAt(job);

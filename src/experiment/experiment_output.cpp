@@ -20,7 +20,7 @@ ExperimentOutput::ExperimentOutput(const BatchOptions& options, const Experiment
   if (!summary_) {
     out_ << RunsHeader(measures_);
   } else {
-    out_ << (partial_ ? PartialSumsHeader() : SummaryHeader());
+    out_ << (partial_ ? PartialSumsHeader(measures_) : SummaryHeader(measures_));
   }
 }
 
@@ -43,8 +43,11 @@ void ExperimentOutput::Add(const PlannedRun& run, const RunSteps& steps) {
     return;
   }
   WriteSettingsBefore(run.setting);
-  if (sums_.empty()) sums_.resize(steps_);
-  for (std::size_t step = 0; step < steps_; ++step) sums_[step].Add(counts[step]);
+  if (sums_.empty()) sums_.assign(steps_, CountSums(measures_));
+  const std::span<const MeasureValue> measures(steps.measures);
+  for (std::size_t step = 0; step < steps_; ++step) {
+    sums_[step].Add(counts[step], measures.subspan(step * steps.measuresPerStep, steps.measuresPerStep));
+  }
 }
 
 void ExperimentOutput::Finish() {
@@ -54,7 +57,7 @@ void ExperimentOutput::Finish() {
 
 void ExperimentOutput::WriteSettingsBefore(std::uint64_t end) {
   while (next_ < end) {
-    sums_.resize(steps_);
+    if (sums_.empty()) sums_.assign(steps_, CountSums(measures_));
     const Setting setting = plan_.SettingAt(next_);
     for (std::size_t step = 0; step < steps_; ++step) {
       const std::string settingAndStep = SettingAndStep(setting, step + 1);

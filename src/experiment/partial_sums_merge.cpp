@@ -20,8 +20,8 @@ std::string Describe(const PartialSumsProblem& problem) {
 }
 
 PartialSumsMerger::PartialSumsMerger(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites,
-                                     std::uint64_t shards)
-    : plan_(plan), steps_(steps), sites_(sites), shards_(shards) {}
+                                     std::uint64_t shards, const MeasureSet& measures)
+    : plan_(plan), steps_(steps), sites_(sites), shards_(shards), measures_(measures) {}
 
 std::string PartialSumsMerger::KeyOf(std::uint64_t at) const {
   return SettingAndStep(plan_.SettingAt(at / steps_), at % steps_ + 1);
@@ -30,7 +30,7 @@ std::string PartialSumsMerger::KeyOf(std::uint64_t at) const {
 std::variant<CountSums, PartialSumsProblem> PartialSumsMerger::Read(std::uint64_t shard, std::uint64_t at,
                                                                     std::string_view line) const {
   using Kind = PartialSumsProblem::Kind;
-  const auto read = ReadPartialSumsRow(line, KeyOf(at));
+  const auto read = ReadPartialSumsRow(line, KeyOf(at), measures_);
   if (const auto* problem = std::get_if<RowProblem>(&read)) {
     return PartialSumsProblem{*problem == RowProblem::kOtherKey ? Kind::kOtherKey : Kind::kNotSums};
   }

@@ -32,8 +32,9 @@ std::string Describe(const PartialSumsProblem& problem);
 class PartialSumsMerger {
  public:
   // For `plan` (the unsharded experiment's) of `steps` steps a run on
-  // `sites` sites, divided among `shards` shards.
-  PartialSumsMerger(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, std::uint64_t shards);
+  // `sites` sites, divided among `shards` shards, summing these measures.
+  PartialSumsMerger(const ExperimentPlan& plan, std::uint64_t steps, std::uint64_t sites, std::uint64_t shards,
+                    const MeasureSet& measures = {});
 
   // Summary rows in all: settings x steps.
   std::uint64_t Rows() const { return plan_.SettingCount() * steps_; }
@@ -52,6 +53,7 @@ class PartialSumsMerger {
   std::uint64_t steps_;
   std::uint64_t sites_;
   std::uint64_t shards_;
+  MeasureSet measures_;
 };
 
 }  // namespace vellamir::experiment

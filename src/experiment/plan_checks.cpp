@@ -25,9 +25,6 @@ std::optional<PlanProblem> CombinationProblem(const BatchOptions& options) {
   if (options.plot && options.shard) {
     return PlanProblem{true, "--plot needs the whole experiment: merge the shards, or leave out --shard"};
   }
-  if (!options.measures.Empty() && (options.summary || options.shard)) {
-    return PlanProblem{true, "--measure goes with single runs and per-run rows: not with --summary or --shard"};
-  }
   if (!options.ExperimentMode() && options.shard) {
     return PlanProblem{true, "--shard needs an experiment (--runs, --vary or --summary)"};
   }

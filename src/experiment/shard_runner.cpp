@@ -38,7 +38,8 @@ ShardRunner::ShardRunner(const BatchOptions& options, Shard shard, bool perRunRo
 bool ShardRunner::RunNext() {
   if (Done()) return false;
   const PlannedRun run = plan_.RunAt(next_);
-  const RunSteps steps = RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice);
+  const RunSteps steps =
+      RunCounts(plan_.SettingAt(run.setting), run.seed, options_.steps, options_.lattice, options_.measures);
   partialOutput_.Add(run, steps);
   if (runOutput_) runOutput_->Add(run, steps);
   lastIndex_ = run.index;

@@ -12,10 +12,10 @@ ShardedSummary::ShardedSummary(const BatchOptions& options, std::uint64_t shards
       plan_(options_, options_.seed.value_or(0)),
       merger_(plan_, options_.steps,
               static_cast<std::uint64_t>(options.lattice.cols) * static_cast<std::uint64_t>(options.lattice.rows),
-              shards),
+              shards, options_.measures),
       pending_(shards),
       rowsRead_(shards, 0),
-      summary_(SummaryHeader()),
+      summary_(SummaryHeader(options_.measures)),
       plot_(options) {
   MergeReadySettings();  // an experiment of no steps has no rows to wait for
 }
@@ -48,7 +48,7 @@ std::optional<std::string> ShardedSummary::MergeReadySettings() {
   };
   while (next_ < plan_.SettingCount() && ready()) {
     const Setting setting = plan_.SettingAt(next_);
-    std::vector<CountSums> perStep(steps);
+    std::vector<CountSums> perStep(steps, CountSums(options_.measures));
     for (std::size_t step = 0; step < steps; ++step) {
       for (auto& rows : pending_) {
         perStep[step].Add(rows.front());

@@ -104,12 +104,6 @@ TEST(MeasuresInTheCsv, TheMetadataNamesThemAndUnknownOnesAreRefused) {
   const Refused refused[] = {
       {{"--measure", "area"}, "vellamir-batch: invalid value 'area' for option '--measure' (see --help)\n"},
       {{"--measure", "births,"}, "vellamir-batch: invalid value 'births,' for option '--measure' (see --help)\n"},
-      {{"--measure", "all", "--summary"},
-       "vellamir-batch: --measure goes with single runs and per-run rows: not with --summary or --shard (see "
-       "--help)\n"},
-      {{"--measure", "births", "--runs", "2", "--shard", "0/2"},
-       "vellamir-batch: --measure goes with single runs and per-run rows: not with --summary or --shard (see "
-       "--help)\n"},
   };
   for (const Refused& r : refused) {
     const Result result = RunCli(r.args);
@@ -117,6 +111,45 @@ TEST(MeasuresInTheCsv, TheMetadataNamesThemAndUnknownOnesAreRefused) {
     EXPECT_EQ(result.err, r.message);
     EXPECT_EQ(result.out, "");
   }
+}
+
+// Shards of an experiment with measures merge into the whole experiment's
+// bytes, summaries and per-run rows alike; shards that measured other
+// things are another experiment.
+TEST(MeasuresInTheCsv, ShardsMergeIntoTheWholeExperiment) {
+  const auto folder = std::filesystem::temp_directory_path() / "vellamir_measure_shards_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> experiment = {"--seed",    "6",   "--runs",    "5",
+                                               "--steps",   "20",  "--vary",    "probab=50,90",
+                                               "--measure", "all", "--lattice", "30x20"};
+  for (const bool summary : {false, true}) {
+    std::vector<std::string> whole = experiment;
+    if (summary) whole.push_back("--summary");
+    const Result expected = RunCli(whole);
+    ASSERT_EQ(expected.status, 0) << expected.err;
+    for (const int shards : {1, 3}) {
+      std::vector<std::string> merge = {"merge"};
+      for (int i = 0; i < shards; ++i) {
+        const std::string file = (folder / ("s" + std::to_string(i) + ".csv")).string();
+        std::vector<std::string> shard = whole;
+        shard.insert(shard.end(), {"--shard", std::to_string(i) + "/" + std::to_string(shards), "--output", file});
+        ASSERT_EQ(RunCli(shard).status, 0);
+        merge.push_back(file);
+      }
+      EXPECT_EQ(RunCli(merge).out, expected.out) << shards << " shards, summary " << summary;
+    }
+  }
+  // Shard 1 of 3 measuring less than the other two.
+  std::vector<std::string> other = experiment;
+  other[9] = "births";
+  other.insert(other.end(), {"--summary", "--shard", "1/3", "--output", (folder / "s1.csv").string()});
+  ASSERT_EQ(RunCli(other).status, 0);
+  const Result mixed =
+      RunCli({"merge", (folder / "s0.csv").string(), (folder / "s1.csv").string(), (folder / "s2.csv").string()});
+  EXPECT_EQ(mixed.status, 1);
+  EXPECT_NE(mixed.err.find("belongs to another experiment"), std::string::npos) << mixed.err;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -36,3 +36,16 @@ for case in "${cases[@]}"; do
   done
 done
 echo "${#cases[@]} cases match the reference, without and with every measure"
+
+# A summary's exact sums, means and deviations, counts and measures alike,
+# against Python's integers over the per-run rows.
+experiment=(--seed 4 --runs 7 --steps 30 --vary probab=40,90 --aging --death 9 --measure all --lattice 33x27)
+"${batch[@]}" "${experiment[@]}" >"$work/runs.csv"
+"${batch[@]}" "${experiment[@]}" --summary >"$work/summary.csv"
+python3 "$here/summary_of_runs.py" <"$work/runs.csv" >"$work/summary_reference.csv"
+if ! cmp -s "$work/summary.csv" "$work/summary_reference.csv"; then
+  echo "the summary differs from the one of its runs' rows" >&2
+  diff "$work/summary.csv" "$work/summary_reference.csv" | head -n 10 >&2
+  exit 1
+fi
+echo "the summary matches the one computed from its runs' rows"
