@@ -58,7 +58,7 @@ double ScaleTop(double highest) {
   return std::ceil(highest / step) * step;
 }
 
-void AddScales(PlotLayout& layout, const ChartScale& x, const ChartScale& y) {
+void AddScales(PlotLayout& layout, const ChartScale& x, const ChartScale& y, const std::string& quantity) {
   const PixelBox& area = layout.area;
   for (const Tick& tick : TicksFor(x)) {
     const int column = MapToPixel(x, tick.value, area.left, area.right);
@@ -74,7 +74,7 @@ void AddScales(PlotLayout& layout, const ChartScale& x, const ChartScale& y) {
       layout.texts.push_back({tick.label, {area.left - kMajorTick - kLabelGap, row}, TextAnchor::kMiddleRight});
   }
   layout.texts.push_back({"step", {(area.left + area.right) / 2, area.bottom + kMajorTick + kLabelGap + 16}});
-  layout.texts.push_back({"cells", {area.left, area.top - 16}});
+  layout.texts.push_back({quantity, {area.left, area.top - 16}});
 }
 
 void AddSeries(PlotLayout& layout, const PlotData& data, const ChartScale& x, const ChartScale& y) {
@@ -116,7 +116,8 @@ void AddLegend(PlotLayout& layout, const PlotData& data) {
     row += kLegendRow;
   };
   for (int count = 0; count < kPlotCounts; ++count) {
-    if (data.shown[static_cast<std::size_t>(count)]) addRow(CountName(count), clBlack, CountDashes(count));
+    if (!data.shown[static_cast<std::size_t>(count)]) continue;
+    addRow(data.measure.empty() ? CountName(count) : data.measure, clBlack, CountDashes(count));
   }
   row += kLegendRow / 2;
   const int last = layout.area.bottom - kLegendRow / 2;
@@ -180,10 +181,11 @@ PlotLayout LayoutPlot(const PlotData& data) {
   layout.area = {kPlotLeft, kPlotTop, kPlotWidth - kLegendWidth, kPlotHeight - kPlotBottomRoom};
   const ChartScale x{0.0, std::max(static_cast<double>(data.steps), kLeastRange)};
   const ChartScale y{0.0, ScaleTop(HighestValue(data))};
-  layout.texts.push_back(
-      {"Mean cells per step, band: one standard deviation", {(layout.area.left + layout.area.right) / 2, 8}});
+  const std::string quantity = data.measure.empty() ? "cells" : data.measure;
+  layout.texts.push_back({"Mean " + quantity + " per step, band: one standard deviation",
+                          {(layout.area.left + layout.area.right) / 2, 8}});
   AddSeries(layout, data, x, y);
-  AddScales(layout, x, y);
+  AddScales(layout, x, y, quantity);
   AddLegend(layout, data);
   return layout;
 }

@@ -32,6 +32,10 @@ struct PlotData {
   std::vector<std::uint64_t> at;   // the sample steps, rising
   std::vector<PlotSeries> series;  // one per setting
   std::array<bool, kPlotCounts> shown{true, true, true};
+  // A measure's name when the plot shows that measure instead of the
+  // counts: its means and deviations are each series' first, its name the
+  // y axis's title, the caption's and the legend's.
+  std::string measure;
 };
 
 // At most `most` steps of 1 .. steps, evenly spread, the first and the last

@@ -191,6 +191,13 @@ std::vector<Spec> ExperimentOptions() {
                              "with --summary, also draw each setting's mean counts\n"
                              "over the steps, with a band of one standard deviation",
                              &BatchOptions::plot));
+  table.push_back({"--plot-measure", "NAME",
+                   "draw the mean of this measure (one of --measure's)\n"
+                   "instead of the counts",
+                   [](ParseState& s, const std::string& v) {
+                     s.options.plotMeasure = FindMeasure(v);
+                     return TakenIf(s.options.plotMeasure.has_value());
+                   }});
   table.push_back(FileOption("--meta", "FILE.json",
                              "write the version, date, command line, settings and\n"
                              "seeds beside the results (also for a single run)",

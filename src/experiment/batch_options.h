@@ -40,7 +40,8 @@ struct BatchOptions {
   unsigned jobs = 0;  // 0: one per processor
   bool summary = false;
   std::optional<std::string> meta;
-  std::optional<std::string> plot;  // the summary's plot as a PNG
+  std::optional<std::string> plot;         // the summary's plot as a PNG
+  std::optional<std::size_t> plotMeasure;  // the measure (its row in the table) the plot shows instead of the counts
   std::optional<Shard> shard;
   // Where the CSV goes instead of standard output: written under a temporary
   // name and renamed when complete; a shard also writes its record beside it.

@@ -22,6 +22,11 @@ std::optional<PlanProblem> CombinationProblem(const BatchOptions& options) {
   }
   if (options.ExperimentMode() && options.snapshot) return PlanProblem{true, "--snapshot works with a single run only"};
   if (options.plot && !options.summary) return PlanProblem{true, "--plot needs --summary"};
+  if (options.plotMeasure && !options.plot) return PlanProblem{true, "--plot-measure needs --plot"};
+  if (options.plotMeasure && !options.measures.Contains(*options.plotMeasure)) {
+    return PlanProblem{true, "--plot-measure " + std::string(Measures()[*options.plotMeasure].name) +
+                                 " needs that measure among --measure's"};
+  }
   if (options.plot && options.shard) {
     return PlanProblem{true, "--plot needs the whole experiment: merge the shards, or leave out --shard"};
   }

@@ -1,13 +1,31 @@
 #include "experiment/plot_samples.h"
 
+#include <algorithm>
+
 namespace vellamir::experiment {
 
 PlotSamples::PlotSamples(const BatchOptions& options)
-    : vary_(options.vary), steps_(options.steps), at_(chart::SampleSteps(options.steps, kPlotSamples)) {}
+    : vary_(options.vary), steps_(options.steps), at_(chart::SampleSteps(options.steps, kPlotSamples)) {
+  if (options.plotMeasure && options.measures.Contains(*options.plotMeasure)) {
+    measure_ = Measures()[*options.plotMeasure].name;
+    const std::vector<std::size_t> summed = options.measures.Indices();
+    measureIndex_ =
+        static_cast<std::size_t>(std::find(summed.begin(), summed.end(), *options.plotMeasure) - summed.begin());
+  }
+}
 
 void PlotSamples::AddSetting(const Setting& setting, const std::vector<CountSums>& perStep) {
   chart::PlotSeries series;
   series.name = NameOf(setting);
+  if (!measure_.empty()) {
+    for (const std::uint64_t step : at_) {
+      const CountSums& sums = perStep[static_cast<std::size_t>(step - 1)];
+      series.mean[0].push_back(sums.MeasureMean(measureIndex_));
+      series.deviation[0].push_back(sums.MeasureDeviation(measureIndex_));
+    }
+    series_.push_back(std::move(series));
+    return;
+  }
   for (std::size_t count = 0; count < chart::kPlotCounts; ++count) {
     for (const std::uint64_t step : at_) {
       const CountSums& sums = perStep[static_cast<std::size_t>(step - 1)];
@@ -19,7 +37,8 @@ void PlotSamples::AddSetting(const Setting& setting, const std::vector<CountSums
 }
 
 chart::PlotData PlotSamples::Data(std::array<bool, chart::kPlotCounts> shown) const {
-  return {steps_, at_, series_, shown};
+  if (!measure_.empty()) return {steps_, at_, series_, {true, false, false}, measure_};
+  return {steps_, at_, series_, shown, {}};
 }
 
 std::string PlotSamples::NameOf(const Setting& setting) const {

@@ -35,6 +35,10 @@ class PlotSamples {
  private:
   std::vector<Variation> vary_;
   std::uint64_t steps_;
+  // The measure drawn instead of the counts: its name, and its place
+  // among the measures summed.
+  std::string measure_;
+  std::size_t measureIndex_ = 0;
   std::vector<std::uint64_t> at_;
   std::vector<chart::PlotSeries> series_;
 };

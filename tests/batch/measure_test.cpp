@@ -104,6 +104,10 @@ TEST(MeasuresInTheCsv, TheMetadataNamesThemAndUnknownOnesAreRefused) {
   const Refused refused[] = {
       {{"--measure", "area"}, "vellamir-batch: invalid value 'area' for option '--measure' (see --help)\n"},
       {{"--measure", "births,"}, "vellamir-batch: invalid value 'births,' for option '--measure' (see --help)\n"},
+      {{"--runs", "2", "--summary", "--measure", "births", "--plot-measure", "births"},
+       "vellamir-batch: --plot-measure needs --plot (see --help)\n"},
+      {{"--runs", "2", "--summary", "--plot", "p.png", "--plot-measure", "births"},
+       "vellamir-batch: --plot-measure births needs that measure among --measure's (see --help)\n"},
   };
   for (const Refused& r : refused) {
     const Result result = RunCli(r.args);
@@ -149,6 +153,29 @@ TEST(MeasuresInTheCsv, ShardsMergeIntoTheWholeExperiment) {
       RunCli({"merge", (folder / "s0.csv").string(), (folder / "s1.csv").string(), (folder / "s2.csv").string()});
   EXPECT_EQ(mixed.status, 1);
   EXPECT_NE(mixed.err.find("belongs to another experiment"), std::string::npos) << mixed.err;
+  std::filesystem::remove_all(folder);
+}
+
+// --plot-measure draws the measure instead of the counts: another picture
+// than the counts', the same for any number of jobs.
+TEST(MeasuresInTheCsv, APlotOfAMeasureIsItsOwnPictureForAnyNumberOfJobs) {
+  const auto folder = std::filesystem::temp_directory_path() / "vellamir_measure_plot_test";
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> experiment = {"--seed",    "2",         "--runs",           "4",
+                                               "--steps",   "30",        "--vary",           "probab=40,80",
+                                               "--summary", "--measure", "like_share,births"};
+  const auto plot = [&](const std::vector<std::string>& more, const std::string& name) {
+    std::vector<std::string> args = experiment;
+    args.insert(args.end(), more.begin(), more.end());
+    args.insert(args.end(), {"--plot", (folder / name).string()});
+    EXPECT_EQ(RunCli(args).status, 0);
+    return testing::ReadFile(folder / name);
+  };
+  const std::string counts = plot({}, "counts.png");
+  const std::string share = plot({"--plot-measure", "like_share", "--jobs", "1"}, "share1.png");
+  EXPECT_EQ(plot({"--plot-measure", "like_share", "--jobs", "3"}, "share3.png"), share);
+  EXPECT_NE(share, counts);
+  EXPECT_NE(plot({"--plot-measure", "births"}, "births.png"), share);
   std::filesystem::remove_all(folder);
 }
 

@@ -76,6 +76,19 @@ TEST(PlotLayout, EveryShownCountOfEverySettingHasALineAndABandInside) {
   EXPECT_FALSE(HasText(layout, "50"));
 }
 
+TEST(PlotLayout, AMeasureIsNamedOnTheAxisTheCaptionAndTheLegend) {
+  PlotData data = Settings(3);
+  data.shown = {true, false, false};
+  data.measure = "like_share";
+  const PlotLayout layout = LayoutPlot(data);
+  EXPECT_EQ(layout.lines.size(), 3U);
+  EXPECT_TRUE(HasText(layout, "like_share"));
+  EXPECT_TRUE(HasText(layout, "Mean like_share per step, band: one standard deviation"));
+  EXPECT_FALSE(HasText(layout, "cells"));
+  EXPECT_FALSE(HasText(layout, "total"));
+  EXPECT_TRUE(HasText(LayoutPlot(Settings(1)), "Mean cells per step, band: one standard deviation"));
+}
+
 TEST(PlotLayout, ALegendTooLongForThePlotSaysHowManyMoreSettingsThereAre) {
   EXPECT_TRUE(HasText(LayoutPlot(Settings(8)), "setting 7"));
   const PlotLayout crowded = LayoutPlot(Settings(40));

@@ -92,6 +92,13 @@ std::string MeasureSet::Names() const {
   return names;
 }
 
+std::optional<std::size_t> FindMeasure(std::string_view name) {
+  for (std::size_t i = 0; i < Measures().size(); ++i) {
+    if (Measures()[i].name == name) return i;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> AddMeasures(std::string_view list, MeasureSet& set) {
   while (true) {
     const std::size_t comma = list.find(',');
@@ -99,10 +106,9 @@ std::optional<std::string> AddMeasures(std::string_view list, MeasureSet& set) {
     if (name == "all") {
       for (std::size_t i = 0; i < Measures().size(); ++i) set.Add(i);
     } else {
-      std::size_t i = 0;
-      while (i < Measures().size() && Measures()[i].name != name) ++i;
-      if (i == Measures().size()) return std::string(name);
-      set.Add(i);
+      const std::optional<std::size_t> i = FindMeasure(name);
+      if (!i) return std::string(name);
+      set.Add(*i);
     }
     if (comma == std::string_view::npos) return std::nullopt;
     list.remove_prefix(comma + 1);

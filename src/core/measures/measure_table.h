@@ -70,6 +70,9 @@ class MeasureSet {
 // holds); the first name that is no measure when there is one.
 std::optional<std::string> AddMeasures(std::string_view list, MeasureSet& set);
 
+// The row of the measure of this name; none when there is none.
+std::optional<std::size_t> FindMeasure(std::string_view name);
+
 // "births, deaths, ..., max_radius2": every name, for help texts and errors.
 std::string MeasureNames();
 
