@@ -67,6 +67,11 @@ constexpr BatchOutputRow kBatchOutputs[] = {
      .path = [](const experiment::BatchOptions& o) { return o.plot; },
      .time = OutputTime::kAfterResults,
      .write = [](const OutputSources& s, const std::string& path) { return WritePlot(*s.plot, path); }},
+    {.name = "--heatmap",
+     .what = "heat map",
+     .path = [](const experiment::BatchOptions& o) { return o.heatmap; },
+     .time = OutputTime::kAfterResults,
+     .write = [](const OutputSources& s, const std::string& path) { return WriteHeatmap(*s.plot, path); }},
 };
 
 }  // namespace

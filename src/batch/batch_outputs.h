@@ -1,5 +1,5 @@
 // The files a run writes (--output, its shard record, --snapshot, --meta,
-// --plot), a row each in one table: how the user names it, how a failed
+// --plot, --heatmap), a row each in one table: how the user names it, how a failed
 // write names it, its path under the options, when it is written and what
 // writes it. The table checks them before the first run starts (no two may
 // be the same file, since one would silently replace the other, and each
@@ -50,7 +50,7 @@ struct OutputSources {
   std::uint64_t seed;
   const experiment::ExperimentPlan& plan;
   const GrowthModel* model = nullptr;             // from kAfterSteps on, in a single run
-  const experiment::PlotSamples* plot = nullptr;  // from kAfterResults on, when a plot is asked for
+  const experiment::PlotSamples* plot = nullptr;  // from kAfterResults on, when a plot or heat map is asked for
 };
 
 // Writes, in the table's order, every output due at `time` that the options

@@ -125,7 +125,7 @@ int Run(const std::vector<std::string>& args, const experiment::BatchOptions& op
     return options.output ? RunIntoFile(sources, err, showProgress, nullptr) : RunSingle(sources, out, err);
   }
   std::optional<experiment::PlotSamples> plot;
-  if (options.plot) plot.emplace(options);
+  if (options.plot || options.heatmap) plot.emplace(options);
   experiment::PlotSamples* samples = plot ? &*plot : nullptr;
   if (options.output) {
     if (const int status = RunIntoFile(sources, err, showProgress, samples); status != kExitSuccess) return status;

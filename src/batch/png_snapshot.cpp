@@ -14,14 +14,25 @@ std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string
   return file.Commit();
 }
 
-std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path) {
-  const std::optional<std::string> png =
-      exporting::PlotPng(chart::LayoutPlot(samples.Data()), exporting::EmbeddedFont());
+namespace {
+
+std::string WriteLaidOut(const chart::PlotLayout& layout, const std::string& path) {
+  const std::optional<std::string> png = exporting::PlotPng(layout, exporting::EmbeddedFont());
   if (!png) return "cannot encode the PNG";
   platform::PendingFile file(path);
   if (!file.OpenError().empty()) return file.OpenError();
   file.Stream() << *png;
   return file.Commit();
+}
+
+}  // namespace
+
+std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path) {
+  return WriteLaidOut(chart::LayoutPlot(samples.Data()), path);
+}
+
+std::string WriteHeatmap(const experiment::PlotSamples& samples, const std::string& path) {
+  return WriteLaidOut(chart::LayoutHeatmap(samples.Heatmap()), path);
 }
 
 }  // namespace vellamir::batch

@@ -1,5 +1,5 @@
-// The pictures the batch runner saves: the lattice's snapshot and the
-// summary's plot.
+// The pictures the batch runner saves: the lattice's snapshot, the
+// summary's plot and its heat map.
 #pragma once
 
 #include <string>
@@ -19,5 +19,8 @@ std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string
 
 // Writes the plot of a summary's samples, as the windows save it.
 std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path);
+
+// Writes the heat map of a two-input summary.
+std::string WriteHeatmap(const experiment::PlotSamples& samples, const std::string& path);
 
 }  // namespace vellamir::batch

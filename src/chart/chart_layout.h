@@ -55,6 +55,7 @@ struct PlacedText {
   std::string text;
   PixelPoint anchor;
   TextAnchor how = TextAnchor::kTopCentre;
+  Color color = clBlack;
 };
 
 // The frame drawn around the data: the area (white, with a one-pixel black

@@ -198,6 +198,18 @@ std::vector<Spec> ExperimentOptions() {
                      s.options.plotMeasure = FindMeasure(v);
                      return TakenIf(s.options.plotMeasure.has_value());
                    }});
+  table.push_back(FileOption("--heatmap", "FILE.png",
+                             "with --summary of exactly two --vary, also draw a\n"
+                             "grid of their values coloured by the mean of one\n"
+                             "count or measure at the last step",
+                             &BatchOptions::heatmap));
+  table.push_back({"--heatmap-measure", "NAME",
+                   "what colours the heat map: total, state2, state1 or\n"
+                   "one of --measure's (default total)",
+                   [](ParseState& s, const std::string& v) {
+                     s.options.heatmapMeasure = v;
+                     return TakenIf(!v.empty());
+                   }});
   table.push_back(FileOption("--meta", "FILE.json",
                              "write the version, date, command line, settings and\n"
                              "seeds beside the results (also for a single run)",

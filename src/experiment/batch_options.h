@@ -42,6 +42,8 @@ struct BatchOptions {
   std::optional<std::string> meta;
   std::optional<std::string> plot;         // the summary's plot as a PNG
   std::optional<std::size_t> plotMeasure;  // the measure (its row in the table) the plot shows instead of the counts
+  std::optional<std::string> heatmap;      // a two-input summary's heat map as a PNG
+  std::string heatmapMeasure = "total";    // a count's column or a measure's name
   std::optional<Shard> shard;
   // Where the CSV goes instead of standard output: written under a temporary
   // name and renamed when complete; a shard also writes its record beside it.

@@ -5,6 +5,7 @@
 
 #include "experiment/csv_number.h"
 #include "experiment/experiment_plan.h"
+#include "numeric/bit_cast.h"
 
 namespace vellamir::experiment {
 
@@ -40,7 +41,7 @@ MeasureWide Scaled(const MeasureValue& value) {
   if (!value.ratio) return MeasureWide::Of(value.numerator);
   const double d = value.AsDouble();
   if (d == 0.0) return {};
-  const auto bits = std::bit_cast<std::uint64_t>(d);
+  const auto bits = BitCast<std::uint64_t>(d);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;  // d = mantissa x 2^exponent
   // A quotient of integers below 2^53 is 0 or at least 2^-53, and below

@@ -3,6 +3,7 @@
 #include "core/runtime/convert_error.h"
 #include "core/runtime/int_conversion.h"
 #include "experiment/experiment_plan.h"
+#include "experiment/plot_samples.h"
 
 namespace vellamir::experiment {
 
@@ -29,6 +30,20 @@ std::optional<PlanProblem> CombinationProblem(const BatchOptions& options) {
   }
   if (options.plot && options.shard) {
     return PlanProblem{true, "--plot needs the whole experiment: merge the shards, or leave out --shard"};
+  }
+  if (options.heatmap) {
+    if (!options.summary || options.vary.size() != 2) {
+      return PlanProblem{true, "--heatmap needs --summary and exactly two --vary"};
+    }
+    if (options.shard) return PlanProblem{true, "--heatmap needs the whole experiment: merge the shards first"};
+    if (options.steps == 0) return PlanProblem{true, "--heatmap needs at least one step"};
+  }
+  if (options.heatmapMeasure != "total" && !options.heatmap) {
+    return PlanProblem{true, "--heatmap-measure needs --heatmap"};
+  }
+  if (options.heatmap && !HeatmapQuantityOf(options)) {
+    return PlanProblem{true, "--heatmap-measure " + options.heatmapMeasure +
+                                 " is neither total, state2 nor state1, nor one of --measure's"};
   }
   if (!options.ExperimentMode() && options.shard) {
     return PlanProblem{true, "--shard needs an experiment (--runs, --vary or --summary)"};

@@ -6,15 +6,28 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "chart/heatmap_layout.h"
 #include "chart/plot_layout.h"
 #include "experiment/batch_options.h"
 #include "experiment/count_sums.h"
 #include "experiment/experiment_plan.h"
 
 namespace vellamir::experiment {
+
+// What colours a heat map: count 0, 1 or 2 (total, state 2, state 1), or
+// measure `index` among those summed.
+struct HeatmapQuantity {
+  bool measure = false;
+  std::size_t index = 0;
+  std::string name;
+};
+// The options' heat map quantity; none when --heatmap-measure names
+// neither a count nor one of the measures asked for.
+std::optional<HeatmapQuantity> HeatmapQuantityOf(const BatchOptions& options);
 
 // One sample a pixel column of the plot's area, at most.
 inline constexpr std::size_t kPlotSamples = 512;
@@ -28,6 +41,9 @@ class PlotSamples {
 
   // The plot's data with the chosen counts (total, state 2, state 1).
   chart::PlotData Data(std::array<bool, chart::kPlotCounts> shown = {true, true, true}) const;
+  // The heat map's data: each setting's mean of the heat map's quantity at
+  // the last step, by the two varied inputs (with --heatmap).
+  chart::HeatmapData Heatmap() const;
   // The legend's name of a setting: the varied values ("probab=20, aging=off"),
   // or "all runs" when nothing is varied.
   std::string NameOf(const Setting& setting) const;
@@ -41,6 +57,8 @@ class PlotSamples {
   std::size_t measureIndex_ = 0;
   std::vector<std::uint64_t> at_;
   std::vector<chart::PlotSeries> series_;
+  std::optional<HeatmapQuantity> heatmap_;
+  std::vector<double> finals_;  // the heat map's values, a setting each
 };
 
 }  // namespace vellamir::experiment

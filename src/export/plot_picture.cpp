@@ -161,7 +161,8 @@ void DrawText(Picture& picture, const FontFace& face, const chart::PlacedText& t
       break;
   }
   const PixelBox whole{0, 0, picture.Width() - 1, picture.Height() - 1};
-  face.Draw(text.text, left, top, [&](int x, int y, int coverage) { picture.Blend(x, y, clBlack, coverage, whole); });
+  face.Draw(text.text, left, top,
+            [&](int x, int y, int coverage) { picture.Blend(x, y, text.color, coverage, whole); });
 }
 
 }  // namespace

@@ -108,6 +108,16 @@ TEST(MeasuresInTheCsv, TheMetadataNamesThemAndUnknownOnesAreRefused) {
        "vellamir-batch: --plot-measure needs --plot (see --help)\n"},
       {{"--runs", "2", "--summary", "--plot", "p.png", "--plot-measure", "births"},
        "vellamir-batch: --plot-measure births needs that measure among --measure's (see --help)\n"},
+      {{"--runs", "2", "--summary", "--vary", "probab=1,2", "--heatmap", "h.png"},
+       "vellamir-batch: --heatmap needs --summary and exactly two --vary (see --help)\n"},
+      {{"--runs", "2", "--vary", "probab=1,2", "--vary", "death=1,2", "--heatmap", "h.png"},
+       "vellamir-batch: --heatmap needs --summary and exactly two --vary (see --help)\n"},
+      {{"--runs", "2", "--summary", "--heatmap-measure", "state2"},
+       "vellamir-batch: --heatmap-measure needs --heatmap (see --help)\n"},
+      {{"--runs", "2", "--summary", "--vary", "probab=1,2", "--vary", "death=1,2", "--heatmap", "h.png",
+        "--heatmap-measure", "frontier"},
+       "vellamir-batch: --heatmap-measure frontier is neither total, state2 nor state1, nor one of --measure's (see "
+       "--help)\n"},
   };
   for (const Refused& r : refused) {
     const Result result = RunCli(r.args);
@@ -176,6 +186,30 @@ TEST(MeasuresInTheCsv, APlotOfAMeasureIsItsOwnPictureForAnyNumberOfJobs) {
   EXPECT_EQ(plot({"--plot-measure", "like_share", "--jobs", "3"}, "share3.png"), share);
   EXPECT_NE(share, counts);
   EXPECT_NE(plot({"--plot-measure", "births"}, "births.png"), share);
+  std::filesystem::remove_all(folder);
+}
+
+// --heatmap draws the last step's means of a two-input sweep: the same for
+// any number of jobs, other for another quantity, a count's by default.
+TEST(MeasuresInTheCsv, AHeatMapIsTheSameForAnyNumberOfJobs) {
+  const auto folder = std::filesystem::temp_directory_path() / "vellamir_measure_heatmap_test";
+  std::filesystem::create_directories(folder);
+  const std::vector<std::string> experiment = {"--seed",    "2",         "--runs",       "3",      "--steps",
+                                               "25",        "--vary",    "probab=40,80", "--vary", "statprob=30,50,70",
+                                               "--summary", "--measure", "domains2"};
+  const auto heatmap = [&](const std::vector<std::string>& more, const std::string& name) {
+    std::vector<std::string> args = experiment;
+    args.insert(args.end(), more.begin(), more.end());
+    args.insert(args.end(), {"--heatmap", (folder / name).string()});
+    const Result result = RunCli(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return testing::ReadFile(folder / name);
+  };
+  const std::string total = heatmap({}, "total.png");
+  EXPECT_EQ(total.substr(1, 3), "PNG");
+  const std::string domains = heatmap({"--heatmap-measure", "domains2", "--jobs", "1"}, "d1.png");
+  EXPECT_EQ(heatmap({"--heatmap-measure", "domains2", "--jobs", "3"}, "d3.png"), domains);
+  EXPECT_NE(domains, total);
   std::filesystem::remove_all(folder);
 }
 

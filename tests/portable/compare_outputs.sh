@@ -99,6 +99,19 @@ if $threads; then
   done
 fi
 
+# Measures of form: a single run, and a two-input summary with its plot of a
+# measure and its heat map, whose values and texts are all arithmetic.
+"$reference" --seed 9 --probab 60 --aging --death 7 --lattice 41x29 --steps 90 --measure all >"$work/reference.csv"
+"${other[@]}" --seed 9 --probab 60 --aging --death 7 --lattice 41x29 --steps 90 --measure all >"$work/other.csv"
+same "a single run's measures" "$work/reference.csv" "$work/other.csv"
+options=(--seed 1 --runs 4 --vary probab=20,40,60,80 --vary statprob=30,50,70 --steps 60 --lattice 45x45 --jobs 1
+  --measure all --summary --plot-measure like_share --heatmap-measure domains2)
+"$reference" "${options[@]}" --plot "$work/reference-plot.png" --heatmap "$work/reference-heat.png" >"$work/reference.csv"
+"${other[@]}" "${options[@]}" --plot "$work/other-plot.png" --heatmap "$work/other-heat.png" >"$work/other.csv"
+same "a summary of measures" "$work/reference.csv" "$work/other.csv"
+same "a plot of a measure" "$work/reference-plot.png" "$work/other-plot.png"
+same "a heat map" "$work/reference-heat.png" "$work/other-heat.png"
+
 # --output onto an existing file replaces it whole.
 "$reference" --seed 8 --probab 60 --aging >"$work/reference.csv"
 echo "an earlier file" >"$work/existing.csv"
