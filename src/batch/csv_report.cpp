@@ -18,7 +18,7 @@ void CsvReport::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
   }
   std::string row = exporting::CountsRow(timeStep, counts);
   row.pop_back();
-  row += experiment::MeasureColumns(MeasureValues(measures_, model_->Form(measures_.Parts())));
+  row += experiment::MeasureColumns(MeasureValues(measures_, model_->Form(measures_.Parts(), scratch_)));
   row += '\n';
   out_ << row;
 }

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
+#include "core/measures/lattice_form.h"
 #include "core/measures/measure_table.h"
 #include "core/model/step_report.h"
 #include "export/counts_csv.h"
@@ -28,6 +29,7 @@ class CsvReport final : public StepReport {
   std::ostream& out_;
   MeasureSet measures_;
   const GrowthModel* model_ = nullptr;
+  FormScratch scratch_;
 };
 
 }  // namespace vellamir::batch

@@ -22,11 +22,13 @@ RunSteps RunCounts(const Setting& setting, std::uint64_t seed, std::uint64_t ste
   result.measuresPerStep = measures.Size();
   result.measures.reserve(static_cast<std::size_t>(steps) * result.measuresPerStep);
   const unsigned parts = measures.Parts();
+  FormScratch scratch;
   run.model.CreateCells();
   for (std::uint64_t step = 0; step < steps; ++step) {
     run.model.RunTimeStep();
     if (!measures.Empty()) {
-      for (const MeasureValue& value : MeasureValues(measures, run.model.Form(parts))) result.measures.push_back(value);
+      for (const MeasureValue& value : MeasureValues(measures, run.model.Form(parts, scratch)))
+        result.measures.push_back(value);
     }
   }
   result.counts = std::move(report.counts);

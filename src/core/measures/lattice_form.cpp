@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/measures/domains.h"
-
 namespace vellamir {
 
 namespace {
@@ -149,11 +147,12 @@ std::uint64_t RingDistance(std::int32_t from, std::int32_t to, std::int32_t size
   return static_cast<std::uint64_t>(std::min(straight, size - straight));
 }
 
-void CountRadii(const SiteStore& store, std::int32_t centreX, std::int32_t centreY, FormCounts& counts) {
+void CountRadii(const SiteStore& store, std::int32_t centreX, std::int32_t centreY, FormCounts& counts,
+                std::vector<std::uint32_t>& columnSquares) {
   // Each column's dx^2 once; then a row's sums are plain loops over its
   // codes, which the compiler does many sites at once (a squared distance
   // on the torus is at most 2 x 2048^2, so a row's sum fits 64 bits).
-  std::vector<std::uint32_t> columnSquares(store.Cols());
+  columnSquares.resize(store.Cols());
   for (std::int32_t x = 0; x < store.cols; ++x) {
     const std::uint64_t dx = RingDistance(x, centreX, store.cols);
     columnSquares[static_cast<std::size_t>(x)] = static_cast<std::uint32_t>(dx * dx);
@@ -185,17 +184,23 @@ void CountRadii(const SiteStore& store, std::int32_t centreX, std::int32_t centr
 }  // namespace
 
 FormCounts CountForm(const SiteStore& store, std::int32_t centreX, std::int32_t centreY, unsigned parts) {
+  FormScratch scratch;
+  return CountForm(store, centreX, centreY, parts, scratch);
+}
+
+FormCounts CountForm(const SiteStore& store, std::int32_t centreX, std::int32_t centreY, unsigned parts,
+                     FormScratch& scratch) {
   FormCounts counts;
   if ((parts & kNeighbourPairs) != 0) {
     CountPairs(store, counts);
     CountFrontier(store, counts);
   }
   if ((parts & kDomains) != 0) {
-    const DomainCounts domains = CountDomains(store);
+    const DomainCounts domains = scratch.domains.Count(store);
     counts.domains = domains.groups;
     counts.largest = domains.largest;
   }
-  if ((parts & kRadii) != 0) CountRadii(store, centreX, centreY, counts);
+  if ((parts & kRadii) != 0) CountRadii(store, centreX, centreY, counts, scratch.columnSquares);
   return counts;
 }
 

@@ -287,7 +287,12 @@ StepCounts GrowthModel::MarkAgeAndGrow(const StepValues& values, ProbabilityTabl
 }
 
 FormCounts GrowthModel::Form(unsigned parts) const {
-  FormCounts counts = CountForm(store_, centreX_, centreY_, parts);
+  FormScratch scratch;
+  return Form(parts, scratch);
+}
+
+FormCounts GrowthModel::Form(unsigned parts, FormScratch& scratch) const {
+  FormCounts counts = CountForm(store_, centreX_, centreY_, parts, scratch);
   counts.births = lastEvents_.births;
   counts.deaths = lastEvents_.deaths;
   return counts;

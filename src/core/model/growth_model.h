@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/measures/form_counts.h"
+#include "core/measures/lattice_form.h"
 #include "core/model/cell.h"
 #include "core/model/geometry.h"
 #include "core/model/lattice_limits.h"
@@ -86,7 +87,9 @@ class alignas(64) GrowthModel {
   const RasterCanvas& Raster() const { return painter_.Canvas(); }
   // The form of the lattice as the last step left it (FormPart bits say
   // which parts to count), with that step's births and deaths; all 0
-  // before the first step of a run.
+  // before the first step of a run. A caller that counts at every step
+  // keeps a scratch for it.
+  FormCounts Form(unsigned parts, FormScratch& scratch) const;
   FormCounts Form(unsigned parts) const;
   // The grey levels the sites of row y show in the picture (as painting
   // would paint them), one a site: for a picture made without the raster.
