@@ -19,16 +19,10 @@
 namespace vellamir::batch {
 namespace {
 
+using testing::Fields;
 using testing::Lines;
 using testing::Result;
 using testing::RunCli;
-
-std::vector<std::string> Split(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  return fields;
-}
 
 std::vector<std::string> Concat(std::vector<std::string> base, const std::vector<std::string>& more) {
   base.insert(base.end(), more.begin(), more.end());
@@ -74,7 +68,7 @@ TEST(Experiment, SettingsFollowTheProductWithTheFirstVariationSlowest) {
   ASSERT_EQ(rows.size(), 13U);
   std::vector<std::string> order;
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const auto f = Split(rows[i]);
+    const auto f = Fields(rows[i]);
     order.push_back(f[0] + "/" + f[4] + "/" + f[1]);
   }
   EXPECT_EQ(order, (std::vector<std::string>{"$10/off/1", "$10/off/2", "$10/off/3", "$10/on/1", "$10/on/2", "$10/on/3",
@@ -113,7 +107,7 @@ TEST(Experiment, SummaryGivesMeanAndSampleDeviationOfTheRuns) {
   // them (in some order) take state 2: mean 22/3, deviation sqrt(1/3).
   std::vector<std::string> state2;
   for (std::size_t i = 1; i < runs.size(); ++i) {
-    if (Split(runs[i])[7] == "1") state2.push_back(Split(runs[i])[9]);
+    if (Fields(runs[i])[7] == "1") state2.push_back(Fields(runs[i])[9]);
   }
   std::sort(state2.begin(), state2.end());
   EXPECT_EQ(state2, (std::vector<std::string>{"7", "7", "8"}));

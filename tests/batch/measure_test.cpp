@@ -16,16 +16,10 @@
 namespace vellamir::batch {
 namespace {
 
+using testing::Fields;
 using testing::Lines;
 using testing::Result;
 using testing::RunCli;
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::istringstream in(line);
-  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
-  return fields;
-}
 
 std::string FirstFields(const std::string& line, std::size_t count) {
   const std::vector<std::string> fields = Fields(line);
