@@ -84,7 +84,8 @@ int RunIntoFile(const OutputSources& sources, std::ostream& err, bool showProgre
   if (options.shard) {
     record.digest = digesting.Digest();
     if (const std::string problem = WriteShardRecord(path, record); !problem.empty()) {
-      return fail("shard record", problem);
+      err << "vellamir-batch: " << CannotWrite("shard record", ShardRecordPath(path), problem) << '\n';
+      return kExitFailed;
     }
   }
   if (const std::string problem = file.Commit(); !problem.empty()) return fail("output", problem);

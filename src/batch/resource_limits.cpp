@@ -46,8 +46,8 @@ std::optional<std::string> MemoryShortfall(const experiment::BatchOptions& optio
   unsigned fitting = workers;
   while (fitting > 1 && MemoryNeeded(options, fitting) > usable) fitting = fitting / 2;
   const std::string what = workers == 1 ? "a run" : std::to_string(workers) + " workers";
-  std::string text = "not enough memory: " + what + " on " + lattice + " need about " + Mebibytes(needed) +
-                     ", more than the " + Mebibytes(usable) + " this process may use; ";
+  std::string text = "not enough memory: " + what + " on " + lattice + (workers == 1 ? " needs" : " need") + " about " +
+                     Mebibytes(needed) + ", more than the " + Mebibytes(usable) + " this process may use; ";
   if (MemoryNeeded(options, fitting) <= usable) return text + "try --jobs " + std::to_string(fitting);
   return text + "try a smaller --lattice" + (options.ExperimentMode() ? " or fewer --steps" : "");
 }

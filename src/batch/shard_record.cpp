@@ -70,9 +70,9 @@ bool AgreesWithItsExperiment(const Json& json, const ShardRecord& record) {
 std::string OtherFormat(const Json& json, const std::string& format) {
   const auto version = json.find("version");
   const std::string writer = version != json.end() && version->is_string()
-                                 ? "vellamir-batch " + version->get<std::string>()
+                                 ? "vellamir-batch " + Printable(version->get<std::string>())
                                  : "another version of vellamir-batch";
-  std::string number = format.substr(sizeof kFormatStem - 1);
+  std::string number = Printable(format.substr(sizeof kFormatStem - 1));
   const bool earlier = number.size() < 4 && !number.empty() &&
                        number.find_first_not_of("0123456789") == std::string::npos && std::stoi(number) < kFormatNumber;
   return std::string("was written by ") + (earlier ? "an earlier version, " : "") + writer + " (shard record format " +
@@ -81,6 +81,22 @@ std::string OtherFormat(const Json& json, const std::string& format) {
 }
 
 }  // namespace
+
+std::string Printable(const std::string& text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      constexpr char kHex[] = "0123456789abcdef";
+      shown += "\\x";
+      shown += kHex[byte >> 4];
+      shown += kHex[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 std::string ShardRecordPath(const std::string& output) { return output + ".shard.json"; }
 

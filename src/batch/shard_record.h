@@ -28,6 +28,10 @@ struct ShardRecord {
   std::uint64_t Steps() const { return identity.options.steps; }
 };
 
+// A text from a record as a message may show it: control characters (a
+// NUL, an escape that a terminal would obey) as \xNN.
+std::string Printable(const std::string& text);
+
 std::string ShardRecordPath(const std::string& output);
 
 // What the checksum of a shard's rows begins with: its record's format,

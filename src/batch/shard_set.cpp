@@ -21,7 +21,7 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
     if (auto* problem = std::get_if<std::string>(&read)) throw Refusal(path + ": " + *problem);
     ShardRecord record = std::get<ShardRecord>(std::move(read));
     if (record.version != VELLAMIR_VERSION) {
-      throw Refusal(path + ": written by vellamir-batch " + record.version + ", this is " VELLAMIR_VERSION);
+      throw Refusal(path + ": written by vellamir-batch " + Printable(record.version) + ", this is " VELLAMIR_VERSION);
     }
     if (!shards.empty()) {
       const ShardRecord& first = shards.front().record;
@@ -38,9 +38,11 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
     if (auto* problem = std::get_if<std::string>(&digest)) throw Refusal(path + ": " + *problem);
     const FileDigest& found = std::get<FileDigest>(digest);
     if (found != record.digest) {
-      throw Refusal(path + ": truncated or changed since it was written, or its record edited (" +
-                    std::to_string(found.bytes) + " bytes, its record says " + std::to_string(record.digest.bytes) +
-                    ")");
+      const std::string what =
+          found.bytes == record.digest.bytes
+              ? "its bytes are not those its record describes"
+              : std::to_string(found.bytes) + " bytes, its record says " + std::to_string(record.digest.bytes);
+      throw Refusal(path + ": truncated or changed since it was written, or its record edited (" + what + ")");
     }
     shards.push_back({path, std::move(record)});
   }

@@ -178,8 +178,8 @@ std::vector<Spec> ExperimentOptions() {
                                         ";\nrepeatable, the experiment runs every combination",
                                     ParseVariation, [](BatchOptions& o, Variation v) { o.vary.push_back(v); }));
   table.push_back(Valued<std::uint64_t>(
-      "--jobs", "J", "worker threads (default: one per processor); the\noutput is the same for every J", JobsOf,
-      [](BatchOptions& o, std::uint64_t j) { o.jobs = static_cast<unsigned>(j); }));
+      "--jobs", "J", "worker threads, 1 to 1024 (default: one per\nprocessor); the output is the same for every J",
+      JobsOf, [](BatchOptions& o, std::uint64_t j) { o.jobs = static_cast<unsigned>(j); }));
   table.push_back({"--summary", "",
                    "one row per setting and step: mean and sample standard\n"
                    "deviation of each count over the runs",

@@ -66,10 +66,23 @@ double MeasureDeviationOf(std::uint64_t runs, const MeasureWide& sum, const Meas
   return Unscale(std::sqrt(ToDouble(numerator) / ToDouble(denominator)), ratio);
 }
 
+// Plain decimals only, as this program writes them: no leading zero.
 std::optional<std::uint64_t> ParseU64(std::string_view text) {
   const std::optional<UInt128> wide = FromDecimal(text);
-  if (!wide || wide->high != 0) return std::nullopt;
+  if (!wide || wide->high != 0 || std::to_string(wide->low) != text) return std::nullopt;
   return wide->low;
+}
+
+std::optional<UInt128> ParseU128(std::string_view text) {
+  const std::optional<UInt128> wide = FromDecimal(text);
+  if (!wide || ToDecimal(*wide) != text) return std::nullopt;
+  return wide;
+}
+
+std::optional<MeasureWide> ParseWide(std::string_view text) {
+  const std::optional<MeasureWide> wide = WideFromDecimal<MeasureWide{}.words.size()>(text);
+  if (!wide || ToDecimal(*wide) != text) return std::nullopt;
+  return wide;
 }
 
 }  // namespace
@@ -119,7 +132,11 @@ bool CountSums::Possible(std::uint64_t sites) const {
   for (std::size_t i = 0; i < 3; ++i) {
     if (sums_[i] > runs_ * sites) return false;
     if (squares_[i] > MultiplyWide(sums_[i], sites)) return false;
-    if (squares_[i] * runs_ < MultiplyWide(sums_[i], sums_[i])) return false;  // a negative variance
+    const UInt128 sumSquared = MultiplyWide(sums_[i], sums_[i]);
+    if (squares_[i] * runs_ < sumSquared) return false;  // a negative variance
+    // Values that are never negative square to at most their sum squared,
+    // and one run's square is its value's.
+    if (squares_[i] > sumSquared || (runs_ == 1 && squares_[i] != sumSquared)) return false;
   }
   // No measure exceeds 4 x sites (a site's four pairs) or 2 x 2048^2 (a
   // squared distance on the torus); a quotient's value, times its scale.
@@ -128,7 +145,9 @@ bool CountSums::Possible(std::uint64_t sites) const {
     MeasureWide largest = MeasureWide::Of(4 * sites + (std::uint64_t{2} << 22));
     if (measure.ratio) largest = largest.ShiftedLeft(kRatioScale);
     if (measure.sum > runs * largest || measure.squares > measure.sum * largest) return false;
-    if (measure.squares * runs < measure.sum * measure.sum) return false;
+    const MeasureWide sumSquared = measure.sum * measure.sum;
+    if (measure.squares * runs < sumSquared) return false;
+    if (measure.squares > sumSquared || (runs_ == 1 && measure.squares != sumSquared)) return false;
   }
   return true;
 }
@@ -182,14 +201,14 @@ std::optional<CountSums> CountSums::FromPartialColumns(std::string_view text, co
   sums.runs_ = *runs;
   for (std::size_t i = 0; i < 3; ++i) {
     const auto sum = ParseU64(fields[1 + 2 * i]);
-    const auto squares = FromDecimal(fields[2 + 2 * i]);
+    const auto squares = ParseU128(fields[2 + 2 * i]);
     if (!sum || !squares) return std::nullopt;
     sums.sums_[i] = *sum;
     sums.squares_[i] = *squares;
   }
   for (std::size_t i = 0; i < sums.measures_.size(); ++i) {
-    const auto sum = WideFromDecimal<MeasureWide{}.words.size()>(fields[7 + 2 * i]);
-    const auto squares = WideFromDecimal<MeasureWide{}.words.size()>(fields[8 + 2 * i]);
+    const auto sum = ParseWide(fields[7 + 2 * i]);
+    const auto squares = ParseWide(fields[8 + 2 * i]);
     if (!sum || !squares) return std::nullopt;
     sums.measures_[i].sum = *sum;
     sums.measures_[i].squares = *squares;

@@ -240,6 +240,23 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
                 Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,10,52,", "60,60,2,off,off,1,2,10,49,"));
               }),
        "a row's sums are not what its runs can give"},
+      {"sums with a leading zero", true,
+       edited("",
+              [](const auto& f) {
+                Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,10,52,", "60,60,2,off,off,1,2,010,52,"));
+              }),
+       "a row is not partial sums"},
+      {"sums of squares above the sum squared", true,
+       edited("",
+              [](const auto& f) {
+                Forge(f[1], Replace(ReadFile(f[1]), "60,60,2,off,off,1,2,10,52,", "60,60,2,off,off,1,2,10,101,"));
+              }),
+       "a row's sums are not what its runs can give"},
+      {"a version with a terminal's escape", false, recordMember(1, "version", std::string("0.0\x1b[2J\0", 8)),
+       "written by vellamir-batch 0.0\\x1b[2J\\x00,"},
+      {"bytes changed, the size kept", false,
+       edited("", [](const auto& f) { WriteFile(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,6,3,4\n")); }),
+       "(its bytes are not those its record describes)"},
       {"counts that are not numbers", false,
        edited("", [](const auto& f) { Forge(f[1], Replace(ReadFile(f[1]), "1,12,1,6,3,3\n", "1,12,1,6,x,3\n")); }),
        "a row's counts are not what a run can give"},
@@ -335,6 +352,14 @@ TEST_F(MergeTest, EveryRefusalWritesNothing) {
   }
 }
 
+TEST_F(MergeTest, TakesTheWordsAfterADoubleDashAsShards) {
+  const std::vector<std::string> files = WriteShards(kExperiment, 2, "1");
+  const Result plain = RunCli(Concat({"merge"}, files));
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(RunCli(Concat({"merge", "--"}, files)).out, plain.out);
+  EXPECT_EQ(RunCli({"merge", "--", "--output"}).status, 1);  // a shard named --output, which is not there
+}
+
 TEST_F(MergeTest, RefusesAnOutputThatIsOneOfItsInputs) {
   const std::vector<std::string> files = WriteShards(kExperiment, 2, "1");
   const std::string before = ReadFile(files[1]);
@@ -389,6 +414,30 @@ TEST(CountSums, MeanAndDeviationFromExactSums) {
   experiment::CountSums one;
   one.Add(StepCounts{5, 2, 3});
   EXPECT_EQ(one.SummaryColumns(), "1,5,,2,,3,");
+}
+
+// Sums read back are held to what runs of counts never negative can give:
+// one run's square is its count's, no sum of squares exceeds its sum
+// squared, and the text is this program's plain decimals.
+TEST(CountSums, SumsReadBackAreOnlyWhatRunsCanGive) {
+  struct Case {
+    const char* text;
+    bool read;
+    bool possible;
+  };
+  const Case cases[] = {
+      {"1,5,25,2,4,3,9", true, true},    {"1,5,26,2,4,3,9", true, false},  // one run's square off by one
+      {"2,5,13,2,4,3,9", true, true},    {"2,5,26,2,4,3,9", true, false},  // above 5^2
+      {"2,5,12,2,4,3,9", true, false},                                     // below 5^2 / 2
+      {"1,05,25,2,4,3,9", false, false}, {"1,5,025,2,4,3,9", false, false}, {"01,5,25,2,4,3,9", false, false},
+  };
+  for (const Case& c : cases) {
+    const auto sums = experiment::CountSums::FromPartialColumns(c.text);
+    EXPECT_EQ(sums.has_value(), c.read) << c.text;
+    if (sums) {
+      EXPECT_EQ(sums->Possible(100), c.possible) << c.text;
+    }
+  }
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ std::optional<std::string> ParseWithTable(const std::vector<std::string>& args,
                                           const std::vector<OptionSpec<Options>>& table, Options& options,
                                           const std::function<void(const std::string&)>& positional = nullptr) {
   for (std::size_t i = 0; i < args.size(); ++i) {
+    // "--" ends the options: every word after it is positional, even one
+    // that begins with a dash.
+    if (args[i] == "--" && positional) {
+      for (++i; i < args.size(); ++i) positional(args[i]);
+      return std::nullopt;
+    }
     std::string name = args[i];
     std::optional<std::string> value;
     if (const auto equals = name.find('='); name.starts_with("--") && equals != std::string::npos) {
