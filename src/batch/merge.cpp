@@ -185,7 +185,11 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
   std::optional<platform::PendingFile> file;  // removed unless complete
   try {
     const std::vector<ShardInput> shards = CheckedShards(options.files);
-    if (options.output) RefuseOutputAmongInputs(*options.output, shards);
+    if (options.output) {
+      RefuseOutputAmongInputs(*options.output, shards);
+    } else {
+      RefuseStandardOutputAmongInputs(shards);
+    }
     ShardLines lines(shards);
     // Every row is checked before the first byte is written, so that a
     // refused merge writes nothing, also to standard output.

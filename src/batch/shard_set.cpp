@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/pending_file.h"
+#include "platform/standard_streams.h"
 #include "platform/system.h"
 #include "version.h"
 
@@ -58,6 +59,16 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
   std::sort(shards.begin(), shards.end(),
             [](const ShardInput& a, const ShardInput& b) { return a.record.shard.index < b.record.shard.index; });
   return shards;
+}
+
+void RefuseStandardOutputAmongInputs(const std::vector<ShardInput>& shards) {
+  for (const ShardInput& shard : shards) {
+    for (const std::string& input : {shard.path, ShardRecordPath(shard.path)}) {
+      if (platform::StandardOutputIsFile(input)) {
+        throw Refusal("standard output is " + input + ", one of the inputs: send it elsewhere or use --output");
+      }
+    }
+  }
 }
 
 void RefuseOutputAmongInputs(const std::string& output, const std::vector<ShardInput>& shards) {

@@ -30,5 +30,8 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files);
 // Refuses an output that is one of the shards or one of their records,
 // which writing would destroy.
 void RefuseOutputAmongInputs(const std::string& output, const std::vector<ShardInput>& shards);
+// Refuses a standard output that is one of the shards or their records (as
+// `>> shard.csv` makes it): the merge would write over what it reads.
+void RefuseStandardOutputAmongInputs(const std::vector<ShardInput>& shards);
 
 }  // namespace vellamir::batch

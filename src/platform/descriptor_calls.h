@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace vellamir::platform {
 
@@ -19,5 +20,8 @@ int OpenNull(int descriptor);
 // turn line endings into CR LF).
 void KeepBytesAsWritten(int descriptor);
 bool IsTerminal(int descriptor);
+// Whether `descriptor` is open on the very file `path` names (the same
+// file on the same device, however it is named).
+bool DescriptorIsFile(int descriptor, const std::string& path);
 
 }  // namespace vellamir::platform

@@ -27,4 +27,6 @@ std::string CloseStandardOutput() {
 
 bool StandardErrorIsTerminal() { return IsTerminal(2); }
 
+bool StandardOutputIsFile(const std::string& path) { return DescriptorIsFile(1, path); }
+
 }  // namespace vellamir::platform

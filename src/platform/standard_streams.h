@@ -21,4 +21,8 @@ std::string CloseStandardOutput();
 // Whether standard error is a terminal (for a progress line).
 bool StandardErrorIsTerminal();
 
+// Whether standard output is the very file `path` names (as `>> file`
+// makes it), so that writing there would overwrite what is read from it.
+bool StandardOutputIsFile(const std::string& path);
+
 }  // namespace vellamir::platform

@@ -1,5 +1,6 @@
 // What descriptor_calls.h asks of a POSIX system.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,5 +28,12 @@ int OpenNull(int descriptor) { return ::open("/dev/null", descriptor == 0 ? O_RD
 void KeepBytesAsWritten(int) {}
 
 bool IsTerminal(int descriptor) { return ::isatty(descriptor) == 1; }
+
+bool DescriptorIsFile(int descriptor, const std::string& path) {
+  struct stat open {};
+  struct stat named {};
+  if (::fstat(descriptor, &open) != 0 || ::stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
 
 }  // namespace vellamir::platform
