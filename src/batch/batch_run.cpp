@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 
 #include "batch/batch_outputs.h"
 #include "batch/checked_output.h"
@@ -154,7 +155,15 @@ int CheckStandardOutput(int status, std::ostream& out, std::ostream& err) {
 
 int RunBatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool showProgress) {
   if (!args.empty() && args.front() == "merge") {
-    const int status = RunMerge({args.begin() + 1, args.end()}, out, err);
+    int status = kExitSuccess;
+    try {
+      status = RunMerge({args.begin() + 1, args.end()}, out, err);
+    } catch (const std::bad_alloc&) {
+      // Memory ran out part-way: said in a sentence, and the output's
+      // temporary is gone with the unwinding.
+      err << "vellamir-batch merge: out of memory\n";
+      return kExitFailed;
+    }
     return status == kExitUsage ? status : CheckStandardOutput(status, out, err);
   }
   const experiment::ParseResult parsed = experiment::ParseBatchOptions(args);

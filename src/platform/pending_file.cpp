@@ -91,7 +91,16 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
     temporary_.clear();
     return;
   }
-  buffer_ = std::make_unique<DescriptorBuffer>(descriptor_);
+  try {
+    buffer_ = std::make_unique<DescriptorBuffer>(descriptor_);
+  } catch (...) {
+    // No destructor runs for an object whose constructor throws: the file
+    // made above goes here, or it would outlive the process.
+    CloseChecked(descriptor_);
+    if (!temporary_.empty()) Remove(temporary_);
+    UnregisterTemporary(signalSlot_);
+    throw;
+  }
   stream_.rdbuf(buffer_.get());
 }
 

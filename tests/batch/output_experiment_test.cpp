@@ -173,6 +173,31 @@ INSTANTIATE_TEST_SUITE_P(
 // Threads that the system will not start, under an address-space limit
 // that a thousand thread stacks pass. Not under the sanitizers, whose shadow
 // memory alone is larger than the limit.
+// A merge, and a run's outputs, under an address-space limit that the
+// program starts under but its buffers do not fit: a sentence, exit 1, and
+// no temporary left (skipped where the program cannot even start so).
+TEST(ResourceLimits, MemoryThatRunsOutInAMergeOrAnOutputIsSaidAndLeavesNothing) {
+  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
+  const std::string tight = "ulimit -v 6000";
+  Workspace probe;
+  if (probe.Run(tight + "; $BATCH --version > /dev/null").status != 0) {
+    GTEST_SKIP() << "the program does not start in 6000 KiB here";
+  }
+  ExpectTheCase(Case{"MergeOutOfMemory",
+                     "for i in $(seq 0 99); do $BATCH --seed 1 --runs 100 --steps 2 --lattice 5x5 --shard $i/100 "
+                     "--output $DIR/s$i.csv; done; (" +
+                         tight + "; $BATCH merge --output $DIR/o.csv $DIR/s*.csv); status=$?; rm $DIR/s*; exit $status",
+                     1,
+                     "vellamir-batch merge: out of memory",
+                     {}});
+  ExpectTheCase(
+      Case{"OutputsOutOfMemory",
+           tight + "; $BATCH --seed 1 --steps 20 --meta $DIR/m.json --output $DIR/o.csv --snapshot $DIR/s.png",
+           1,
+           "out of memory",
+           {}});
+}
+
 TEST(ResourceLimits, ThreadsThatCannotStartAreNamedAndLeaveNothing) {
   if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
   ExpectTheCase(Case{"ThreadsThatCannotStart",
