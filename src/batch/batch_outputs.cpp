@@ -8,6 +8,7 @@
 #include "experiment/batch_options.h"
 #include "experiment/run_metadata.h"
 #include "platform/pending_file.h"
+#include "platform/signal_cleanup.h"
 #include "platform/system.h"
 
 namespace vellamir::batch {
@@ -15,13 +16,10 @@ namespace vellamir::batch {
 namespace {
 
 // The metadata beside the results, dated by the system's clock.
-std::string WriteMetadata(const OutputSources& sources, const std::string& path) {
-  platform::PendingFile file(path);
-  if (!file.OpenError().empty()) return file.OpenError();
-  file.Stream() << experiment::RunMetadataText(sources.args, sources.options, sources.seed, sources.plan,
-                                               platform::UtcTimestamp());
-  if (!file.Stream()) return file.Close();
-  return file.Commit();
+std::string WriteMetadata(const OutputSources& sources, std::ostream& out) {
+  out << experiment::RunMetadataText(sources.args, sources.options, sources.seed, sources.plan,
+                                     platform::UtcTimestamp());
+  return {};
 }
 
 // The batch runner's outputs, a row each: how the user names it, how a
@@ -34,7 +32,7 @@ struct BatchOutputRow {
   const char* what;
   std::optional<std::string> (*path)(const experiment::BatchOptions& options);
   OutputTime time;
-  std::string (*write)(const OutputSources& sources, const std::string& path);
+  std::string (*write)(const OutputSources& sources, std::ostream& out);
 };
 
 constexpr BatchOutputRow kBatchOutputs[] = {
@@ -56,7 +54,7 @@ constexpr BatchOutputRow kBatchOutputs[] = {
      .path = [](const experiment::BatchOptions& o) { return o.snapshot; },
      .time = OutputTime::kAfterSteps,
      .write = [](const OutputSources& s,
-                 const std::string& path) { return WriteSnapshot(*s.model, s.options.snapshotScale, path); }},
+                 std::ostream& out) { return WriteSnapshot(*s.model, s.options.snapshotScale, out); }},
     {.name = "--meta",
      .what = "metadata",
      .path = [](const experiment::BatchOptions& o) { return o.meta; },
@@ -66,12 +64,12 @@ constexpr BatchOutputRow kBatchOutputs[] = {
      .what = "plot",
      .path = [](const experiment::BatchOptions& o) { return o.plot; },
      .time = OutputTime::kAfterResults,
-     .write = [](const OutputSources& s, const std::string& path) { return WritePlot(*s.plot, path); }},
+     .write = [](const OutputSources& s, std::ostream& out) { return WritePlot(*s.plot, out); }},
     {.name = "--heatmap",
      .what = "heat map",
      .path = [](const experiment::BatchOptions& o) { return o.heatmap; },
      .time = OutputTime::kAfterResults,
-     .write = [](const OutputSources& s, const std::string& path) { return WriteHeatmap(*s.plot, path); }},
+     .write = [](const OutputSources& s, std::ostream& out) { return WriteHeatmap(*s.plot, out); }},
 };
 
 }  // namespace
@@ -105,13 +103,70 @@ std::optional<std::string> UnusableOutputName(const std::vector<NamedOutput>& ou
   return std::nullopt;
 }
 
-std::string WriteOutputsAt(OutputTime time, const OutputSources& sources) {
+OutputFiles::OutputFiles(const experiment::BatchOptions& options) {
+  for (NamedOutput& output : OutputsOf(options)) {
+    auto file = std::make_unique<platform::PendingFile>(output.path);
+    if (!file->OpenError().empty()) {
+      openProblem_ = CannotWrite(output.what, output.path, file->OpenError());
+      files_.clear();  // every temporary made so far goes
+      return;
+    }
+    files_.push_back({std::move(output), std::move(file)});
+  }
+}
+
+platform::PendingFile* OutputFiles::File(std::string_view name) {
+  for (Open& open : files_) {
+    if (open.output.name == name) return open.file.get();
+  }
+  return nullptr;
+}
+
+std::string OutputFiles::Commit() {
+  for (Open& open : files_) {
+    if (const std::string problem = open.file->Close(); !problem.empty()) {
+      return CannotWrite(open.output.what, open.output.path, problem);
+    }
+  }
+  // The record last: its position in the table is the CSV's right after.
+  std::vector<Open*> order;
+  Open* record = nullptr;
+  for (Open& open : files_) {
+    if (open.output.what == std::string_view("shard record")) {
+      record = &open;
+    } else {
+      order.push_back(&open);
+    }
+  }
+  if (record != nullptr) order.push_back(record);
+  const platform::StopSignalsHeld held;  // the renames as one short step
+  // A CSV replaced beside the old record would be described wrongly by it:
+  // the old record goes first, so that a stop in between leaves none.
+  if (record != nullptr) platform::RemoveRegularFile(record->output.path);
+  std::vector<std::string> replaced;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    Open& open = *order[i];
+    if (const std::string problem = open.file->Commit(); !problem.empty()) {
+      std::string text = CannotWrite(open.output.what, open.output.path, problem);
+      std::string kept;
+      for (std::size_t j = i; j < order.size(); ++j) kept += (kept.empty() ? "" : ", ") + order[j]->output.path;
+      std::string done;
+      for (const std::string& path : replaced) done += (done.empty() ? "" : ", ") + path;
+      if (!done.empty()) text += "; replaced: " + done;
+      return text + "; left as they were: " + kept;
+    }
+    replaced.push_back(open.output.path);
+  }
+  return {};
+}
+
+std::string WriteOutputsAt(OutputTime time, const OutputSources& sources, OutputFiles& files) {
   for (const BatchOutputRow& row : kBatchOutputs) {
     if (row.time != time || row.write == nullptr) continue;
-    const std::optional<std::string> path = row.path(sources.options);
-    if (!path) continue;
-    if (const std::string problem = row.write(sources, *path); !problem.empty()) {
-      return CannotWrite(row.what, *path, problem);
+    platform::PendingFile* file = files.File(row.name);
+    if (file == nullptr) continue;
+    if (const std::string problem = row.write(sources, file->Stream()); !problem.empty()) {
+      return CannotWrite(row.what, *row.path(sources.options), problem);
     }
   }
   return {};

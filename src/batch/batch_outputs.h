@@ -8,13 +8,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "experiment/batch_options.h"
 #include "experiment/experiment_plan.h"
 #include "experiment/plot_samples.h"
+#include "platform/pending_file.h"
 
 namespace vellamir {
 class GrowthModel;
@@ -53,9 +56,43 @@ struct OutputSources {
   const experiment::PlotSamples* plot = nullptr;  // from kAfterResults on, when a plot or heat map is asked for
 };
 
+// Every output file of a call, opened as a pending file before the first
+// run, so that a target that cannot be written fails at once, before any
+// work; committed together at the end. Destroyed uncommitted, it removes
+// every temporary and leaves every earlier file as it was.
+class OutputFiles {
+ public:
+  explicit OutputFiles(const experiment::BatchOptions& options);
+  OutputFiles(const OutputFiles&) = delete;
+  OutputFiles& operator=(const OutputFiles&) = delete;
+
+  // The first output that could not be opened, as "cannot write plot
+  // 'p.png': No such file or directory"; none when all are open.
+  const std::optional<std::string>& OpenProblem() const { return openProblem_; }
+  // The pending file of the output the user knows by `name` ("--output",
+  // "--snapshot", ...); null when it is not asked for.
+  platform::PendingFile* File(std::string_view name);
+  // Closes every file, so that a failed write shows before anything is
+  // replaced; then, with the stopping signals held, renames each over its
+  // target, the shard record last, the earlier record removed first, so
+  // that no record is ever beside a CSV it does not describe. Empty, or the
+  // first failure with what was already replaced and what was left as it
+  // was.
+  std::string Commit();
+
+ private:
+  struct Open {
+    NamedOutput output;
+    std::unique_ptr<platform::PendingFile> file;
+  };
+  std::vector<Open> files_;  // in the table's order
+  std::optional<std::string> openProblem_;
+};
+
 // Writes, in the table's order, every output due at `time` that the options
-// ask for. Returns the first failure as "cannot write plot 'p.png': ...",
-// after which nothing more is written; empty when all are written.
-std::string WriteOutputsAt(OutputTime time, const OutputSources& sources);
+// ask for, into its pending file. Returns the first failure as "cannot
+// write plot 'p.png': ...", after which nothing more is written; empty when
+// all are written.
+std::string WriteOutputsAt(OutputTime time, const OutputSources& sources, OutputFiles& files);
 
 }  // namespace vellamir::batch

@@ -16,7 +16,6 @@
 #include "experiment/batch_options.h"
 #include "experiment/experiment_plan.h"
 #include "platform/exit_status.h"
-#include "platform/pending_file.h"
 #include "platform/system.h"
 #include "version.h"
 
@@ -30,7 +29,7 @@ std::uint64_t SeedFromClock() {
 }
 
 // A run without variations: the plan's one setting, with the seed as given.
-int RunSingle(const OutputSources& sources, std::ostream& out, std::ostream& err) {
+int RunSingle(const OutputSources& sources, OutputFiles& files, std::ostream& out, std::ostream& err) {
   const experiment::BatchOptions& options = sources.options;
   const experiment::Setting& setting = sources.plan.SettingAt(0);
   const std::uint64_t seed = sources.seed;
@@ -49,47 +48,43 @@ int RunSingle(const OutputSources& sources, std::ostream& out, std::ostream& err
 
   OutputSources after = sources;
   after.model = &model;
-  if (const std::string problem = WriteOutputsAt(OutputTime::kAfterSteps, after); !problem.empty()) {
+  if (const std::string problem = WriteOutputsAt(OutputTime::kAfterSteps, after, files); !problem.empty()) {
     err << "vellamir-batch: " << problem << '\n';
     return kExitFailed;
   }
   return kExitSuccess;
 }
 
-// The results go to --output FILE: under a temporary name, renamed only when
-// complete, so that a task killed half-way leaves nothing under FILE. A
-// shard digests its bytes as it writes them and writes its record beside
-// the output before putting the output in place.
-int RunIntoFile(const OutputSources& sources, std::ostream& err, bool showProgress, experiment::PlotSamples* plot) {
+// The results go to --output FILE, a pending file like every output, so
+// that a task killed half-way leaves nothing under FILE. A shard digests
+// its bytes as it writes them and writes its record into the record's
+// pending file, which the commit puts in place after the CSV.
+int RunIntoFile(const OutputSources& sources, OutputFiles& files, std::ostream& err, bool showProgress,
+                experiment::PlotSamples* plot) {
   const experiment::BatchOptions& options = sources.options;
   const std::string& path = *options.output;
-  platform::PendingFile file(path);
-  const auto fail = [&](const std::string& what, const std::string& problem) {
-    err << "vellamir-batch: " << CannotWrite(what, path, problem) << '\n';
+  platform::PendingFile& file = *files.File("--output");
+  const auto fail = [&](const std::string& problem) {
+    err << "vellamir-batch: " << CannotWrite("output", path, problem) << '\n';
     return kExitFailed;
   };
-  if (!file.OpenError().empty()) return fail("output", file.OpenError());
   ShardRecord record = RecordFor(options, sources.seed);
   DigestingBuffer digesting(*file.Stream().rdbuf(), ShardIdentity(record));
   std::ostream digested(&digesting);
   try {
     if (!options.ExperimentMode()) {
-      if (const int status = RunSingle(sources, file.Stream(), err); status != kExitSuccess) return status;
+      if (const int status = RunSingle(sources, files, file.Stream(), err); status != kExitSuccess) return status;
     } else {
       RunExperiment(options, sources.plan, options.shard ? digested : file.Stream(), err, showProgress, plot);
     }
   } catch (const OutputFailed&) {
-    return fail("output", file.Close());
+    return fail(file.Close());
   }
-  if (const std::string problem = file.Close(); !problem.empty()) return fail("output", problem);
+  if (const std::string problem = file.Close(); !problem.empty()) return fail(problem);
   if (options.shard) {
     record.digest = digesting.Digest();
-    if (const std::string problem = WriteShardRecord(path, record); !problem.empty()) {
-      err << "vellamir-batch: " << CannotWrite("shard record", ShardRecordPath(path), problem) << '\n';
-      return kExitFailed;
-    }
+    files.File("the shard record of --output")->Stream() << ShardRecordText(record);
   }
-  if (const std::string problem = file.Commit(); !problem.empty()) return fail("output", problem);
   return kExitSuccess;
 }
 
@@ -115,30 +110,41 @@ int Run(const std::vector<std::string>& args, const experiment::BatchOptions& op
     err << "vellamir-batch: " << *shortfall << '\n';
     return kExitFailed;
   }
+  OutputFiles files(options);
+  if (files.OpenProblem()) {
+    err << "vellamir-batch: " << *files.OpenProblem() << '\n';
+    return kExitFailed;
+  }
   OutputSources sources{.args = args, .options = options, .seed = seed, .plan = plan};
   const auto failed = [&](const std::string& problem) {
     err << "vellamir-batch: " << problem << '\n';
     return kExitFailed;
   };
-  if (const std::string problem = WriteOutputsAt(OutputTime::kBeforeRuns, sources); !problem.empty()) {
+  if (const std::string problem = WriteOutputsAt(OutputTime::kBeforeRuns, sources, files); !problem.empty()) {
     return failed(problem);
   }
-  if (!options.ExperimentMode()) {
-    return options.output ? RunIntoFile(sources, err, showProgress, nullptr) : RunSingle(sources, out, err);
-  }
   std::optional<experiment::PlotSamples> plot;
-  if (options.plot || options.heatmap) plot.emplace(options);
+  if (options.ExperimentMode() && (options.plot || options.heatmap)) plot.emplace(options);
   experiment::PlotSamples* samples = plot ? &*plot : nullptr;
+  int status = kExitSuccess;
   if (options.output) {
-    if (const int status = RunIntoFile(sources, err, showProgress, samples); status != kExitSuccess) return status;
+    status = RunIntoFile(sources, files, err, showProgress, samples);
+  } else if (!options.ExperimentMode()) {
+    status = RunSingle(sources, files, out, err);
   } else {
     RunExperiment(options, plan, out, err, showProgress, samples);
   }
-  // The plot comes after the results, from what the summary kept of them.
+  if (status != kExitSuccess) return status;
+  // The plot and heat map come after the results, from what the summary
+  // kept of them.
   sources.plot = samples;
-  if (const std::string problem = WriteOutputsAt(OutputTime::kAfterResults, sources); !problem.empty()) {
+  if (const std::string problem = WriteOutputsAt(OutputTime::kAfterResults, sources, files); !problem.empty()) {
     return failed(problem);
   }
+  // Standard output before the files: a run whose rows did not all arrive
+  // replaces none of them.
+  if (!options.output) ThrowIfFailed(out);
+  if (const std::string problem = files.Commit(); !problem.empty()) return failed(problem);
   return kExitSuccess;
 }
 

@@ -3,36 +3,30 @@
 #include "export/embedded_font.h"
 #include "export/plot_picture.h"
 #include "export/png_encoding.h"
-#include "platform/pending_file.h"
 
 namespace vellamir::batch {
 
-std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string& path) {
-  platform::PendingFile file(path);
-  if (!file.OpenError().empty()) return file.OpenError();
-  if (!exporting::WriteLatticePng(file.Stream(), model, scale)) return "cannot encode the PNG";
-  return file.Commit();
-}
-
 namespace {
 
-std::string WriteLaidOut(const chart::PlotLayout& layout, const std::string& path) {
+std::string WriteLaidOut(const chart::PlotLayout& layout, std::ostream& out) {
   const std::optional<std::string> png = exporting::PlotPng(layout, exporting::EmbeddedFont());
   if (!png) return "cannot encode the PNG";
-  platform::PendingFile file(path);
-  if (!file.OpenError().empty()) return file.OpenError();
-  file.Stream() << *png;
-  return file.Commit();
+  out << *png;
+  return {};
 }
 
 }  // namespace
 
-std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path) {
-  return WriteLaidOut(chart::LayoutPlot(samples.Data()), path);
+std::string WriteSnapshot(const GrowthModel& model, int scale, std::ostream& out) {
+  return exporting::WriteLatticePng(out, model, scale) ? std::string() : "cannot encode the PNG";
 }
 
-std::string WriteHeatmap(const experiment::PlotSamples& samples, const std::string& path) {
-  return WriteLaidOut(chart::LayoutHeatmap(samples.Heatmap()), path);
+std::string WritePlot(const experiment::PlotSamples& samples, std::ostream& out) {
+  return WriteLaidOut(chart::LayoutPlot(samples.Data()), out);
+}
+
+std::string WriteHeatmap(const experiment::PlotSamples& samples, std::ostream& out) {
+  return WriteLaidOut(chart::LayoutHeatmap(samples.Heatmap()), out);
 }
 
 }  // namespace vellamir::batch

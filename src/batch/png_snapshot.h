@@ -2,6 +2,7 @@
 // summary's plot and its heat map.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 #include "experiment/plot_samples.h"
@@ -12,15 +13,15 @@ class GrowthModel;
 
 namespace vellamir::batch {
 
-// Writes the lattice of `model` at `scale` pixels a site through a
-// platform::PendingFile, row by row from the model. Returns an empty string
-// on success, else what went wrong.
-std::string WriteSnapshot(const GrowthModel& model, int scale, const std::string& path);
-
-// Writes the plot of a summary's samples, as the windows save it.
-std::string WritePlot(const experiment::PlotSamples& samples, const std::string& path);
-
-// Writes the heat map of a two-input summary.
-std::string WriteHeatmap(const experiment::PlotSamples& samples, const std::string& path);
+// Each writes its picture into `out` (an output's pending file) and returns
+// an empty string, or what kept it from encoding one; a failed write shows
+// when the file is closed.
+//
+// The lattice of `model` at `scale` pixels a site, row by row from the model.
+std::string WriteSnapshot(const GrowthModel& model, int scale, std::ostream& out);
+// The plot of a summary's samples, as the windows save it.
+std::string WritePlot(const experiment::PlotSamples& samples, std::ostream& out);
+// The heat map of a two-input summary.
+std::string WriteHeatmap(const experiment::PlotSamples& samples, std::ostream& out);
 
 }  // namespace vellamir::batch

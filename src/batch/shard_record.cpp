@@ -114,7 +114,7 @@ ShardRecord RecordFor(const experiment::BatchOptions& options, std::uint64_t see
   return record;
 }
 
-std::string WriteShardRecord(const std::string& output, const ShardRecord& record) {
+std::string ShardRecordText(const ShardRecord& record) {
   const experiment::ExperimentPlan plan(record.identity.options, record.identity.seed);
   const Json json = {{"format", kFormat},
                      {"version", record.version},
@@ -127,8 +127,7 @@ std::string WriteShardRecord(const std::string& output, const ShardRecord& recor
                      {"bytes", record.digest.bytes},
                      {"lines", record.digest.lines},
                      {"fnv1a64", record.digest.checksum}};
-  return platform::WriteWholeFile(ShardRecordPath(output),
-                                  json.dump(2, ' ', false, Json::error_handler_t::replace) + '\n');
+  return json.dump(2, ' ', false, Json::error_handler_t::replace) + '\n';
 }
 
 std::variant<ShardRecord, std::string> ParseShardRecord(std::string_view bytes) {

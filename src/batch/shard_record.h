@@ -41,8 +41,8 @@ std::string ShardIdentity(const ShardRecord& record);
 
 ShardRecord RecordFor(const experiment::BatchOptions& options, std::uint64_t seed);
 
-// Writes the record (through a temporary file); empty or the reason.
-std::string WriteShardRecord(const std::string& output, const ShardRecord& record);
+// The record's text, as its file holds it.
+std::string ShardRecordText(const ShardRecord& record);
 // Reads the record of `output`; the record or what is wrong with it.
 std::variant<ShardRecord, std::string> ReadShardRecord(const std::string& output);
 // The same from the record's bytes.

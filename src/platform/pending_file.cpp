@@ -70,6 +70,10 @@ bool NamesStreamOrDevice(const std::string& path) {
   return status.exists && !status.regular;
 }
 
+void RemoveRegularFile(const std::string& path) {
+  if (StatusOf(path).regular) Remove(path);
+}
+
 PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
   const FileStatus status = StatusOf(target_);
   if (status.error != 0) {

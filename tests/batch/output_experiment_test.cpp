@@ -120,8 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
 // An experiment stopped by a signal (a scheduler's time limit, Ctrl+C, a
 // closed terminal) once its temporary output exists: the temporary goes,
 // the earlier file stays, and the status is 128 + the signal's number.
-std::string KilledBy(const std::string& signal) {
-  return "echo old > $DIR/keep; set -m; $BATCH --seed 1 --runs 100000 --output $DIR/keep & pid=$!; "
+std::string KilledBy(const std::string& signal, const std::string& outputs = "--output $DIR/keep") {
+  return "echo old > $DIR/keep; set -m; $BATCH --seed 1 --runs 100000 " + outputs +
+         " & pid=$!; "
          "for i in $(seq 4000); do compgen -G \"$DIR/.vellamir*\" > /dev/null && break; sleep 0.05; done; "
          "kill -" +
          signal + " $pid; wait $pid; status=$?; exec 2>/dev/null; exit $status";
@@ -136,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KilledByTerm", KilledBy("TERM"), 143, "", {"keep"}, ExpectOldContent},
         Case{"KilledByInt", KilledBy("INT"), 130, "", {"keep"}, ExpectOldContent},
         Case{"KilledByHup", KilledBy("HUP"), 129, "", {"keep"}, ExpectOldContent},
+        // Every output is committed at the end: the metadata written before
+        // the runs stays pending with the CSV.
+        Case{"KilledMetadataStaysAsItWas",
+             KilledBy("TERM", "--meta $DIR/keep --output $DIR/o.csv"),
+             143,
+             "",
+             {"keep"},
+             ExpectOldContent},
+        // Every output is opened before the first run: a plot that cannot be
+        // written fails at once, and the CSV's earlier file stays.
+        Case{"APlotThatCannotBeWrittenFailsBeforeAnyRun",
+             "echo old > $DIR/keep; $BATCH --seed 1 --runs 1000000 --summary --plot $DIR/none/p.png --output $DIR/keep",
+             1,
+             "cannot write plot '",
+             {"keep"},
+             ExpectOldContent},
         Case{"OutputPastTheFileSizeLimit",
              "echo old > $DIR/keep; ulimit -f 100; $BATCH --seed 1 --runs 50 --output $DIR/keep",
              1,
