@@ -25,10 +25,11 @@ packages_of() {
     # unit tests and benchmarks, the PNG encoder and decoder that the PNG
     # tests hold ours against (libstb-dev), the independent reference model
     # (python3), the check of the measures of form (numpy, scipy, Pillow),
-    # the end-to-end test's virtual display, input and screenshots, and GNU
-    # parallel for the experiment example
+    # the end-to-end test's virtual display, input and screenshots, GNU
+    # parallel for the experiment example, and strace, which watches the
+    # outputs reach the disk before they are renamed
     test) echo "$(packages_of desktop)" libgtest-dev libbenchmark-dev libstb-dev python3 python3-numpy \
-      python3-scipy python3-pil xvfb xdotool x11-apps imagemagick parallel ;;
+      python3-scipy python3-pil xvfb xdotool x11-apps imagemagick parallel strace ;;
     cluster) echo slurm-wlm munge ;;
     package) echo "$(packages_of desktop)" help2man librsvg2-bin dpkg-dev fakeroot lintian appstream \
       desktop-file-utils man-db ;;

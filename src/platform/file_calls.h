@@ -42,6 +42,13 @@ int CreateTemporary(std::string& name, const std::string& stem, unsigned mode);
 // target then stays as it was).
 std::string Replace(const std::string& temporary, const std::string& target);
 void Remove(const std::string& path);
+// Makes what was written to `descriptor` durable (fsync; on Windows
+// FlushFileBuffers): 0, or the system's error number.
+int SyncToDisk(int descriptor);
+// Makes a rename in the folder of `path` durable where the system needs it
+// (POSIX: fsync of the folder; Windows renames write through). Best effort:
+// the rename itself has succeeded.
+void SyncFolderOf(const std::string& folder);
 // The file a symbolic link names, which is replaced instead of the link;
 // the path itself where there is none.
 std::string Resolved(const std::string& path);

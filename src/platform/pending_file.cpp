@@ -123,6 +123,11 @@ std::string PendingFile::Close() {
   stream_.flush();
   if (problem_.empty() && buffer_->Error() != 0) problem_ = ErrorText(buffer_->Error());
   if (problem_.empty() && !stream_) problem_ = "write error";
+  // A temporary is made durable before it replaces anything, so that a
+  // power loss after the rename cannot bring back an empty file.
+  if (problem_.empty() && !temporary_.empty()) {
+    if (const int error = SyncToDisk(descriptor_); error != 0) problem_ = ErrorText(error);
+  }
   stream_.rdbuf(nullptr);
   buffer_.reset();
   const int closeError = CloseChecked(descriptor_);
@@ -139,6 +144,7 @@ std::string PendingFile::Commit() {
       problem_ = problem;
       return problem_;
     }
+    SyncFolderOf(FolderPrefixOf(target_));
   }
   UnregisterTemporary(signalSlot_);
   signalSlot_ = kNoSlot;

@@ -215,6 +215,28 @@ TEST(ResourceLimits, MemoryThatRunsOutInAMergeOrAnOutputIsSaidAndLeavesNothing) 
            {}});
 }
 
+// Every temporary reaches the disk before anything is renamed, and each
+// rename is followed by a sync of its folder: so a power loss after the
+// commit cannot bring back an empty file. Seen through strace, where the
+// system lets it trace.
+TEST(Durability, EveryTemporaryIsSyncedBeforeTheRenamesAndEveryFolderAfter) {
+  Workspace probe;
+  if (probe.Run("strace -o /dev/null true").status != 0) GTEST_SKIP() << "strace cannot trace here";
+  ExpectTheCase(Case{"SyncedBeforeRenamed",
+                     "strace -f -e trace=fsync,rename,renameat,renameat2 -o $DIR/trace $BATCH --seed 1 --steps 5 "
+                     "--output $DIR/o.csv --meta $DIR/m.json; "
+                     // Line numbers of the syncs and renames, in the order the calls ran.
+                     "syncs=$(grep -n 'fsync(' $DIR/trace | cut -d: -f1); "
+                     "renames=$(grep -n 'rename' $DIR/trace | grep -v 'unfinished\\|resumed' | cut -d: -f1); "
+                     "first=$(echo \"$renames\" | head -n 1); last=$(echo \"$renames\" | tail -n 1); "
+                     "before=$(for n in $syncs; do [ $n -lt $first ] && echo; done | wc -l); "
+                     "after=$(for n in $syncs; do [ $n -gt $last ] && echo; done | wc -l); "
+                     "rm $DIR/trace; [ $(echo \"$renames\" | wc -l) -eq 2 ] && [ $before -ge 2 ] && [ $after -ge 1 ]",
+                     0,
+                     "",
+                     {"m.json", "o.csv"}});
+}
+
 TEST(ResourceLimits, ThreadsThatCannotStartAreNamedAndLeaveNothing) {
   if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
   ExpectTheCase(Case{"ThreadsThatCannotStart",

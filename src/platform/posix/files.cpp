@@ -66,6 +66,20 @@ std::string Replace(const std::string& temporary, const std::string& target) {
 
 void Remove(const std::string& path) { ::unlink(path.c_str()); }
 
+int SyncToDisk(int descriptor) {
+  while (::fsync(descriptor) != 0) {
+    if (errno != EINTR) return errno == EINVAL || errno == EROFS ? 0 : errno;  // a file that cannot be synced
+  }
+  return 0;
+}
+
+void SyncFolderOf(const std::string& folder) {
+  const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (descriptor < 0) return;
+  ::fsync(descriptor);
+  ::close(descriptor);
+}
+
 std::string Resolved(const std::string& path) {
   char real[PATH_MAX];
   return ::realpath(path.c_str(), real) != nullptr ? std::string(real) : path;

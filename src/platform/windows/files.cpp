@@ -90,6 +90,14 @@ std::string Replace(const std::string& temporary, const std::string& target) {
 
 void Remove(const std::string& path) { ::_wunlink(PathOf(path).c_str()); }
 
+int SyncToDisk(int descriptor) {
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+  if (handle == INVALID_HANDLE_VALUE || ::FlushFileBuffers(handle) != 0) return 0;
+  return EIO;
+}
+
+void SyncFolderOf(const std::string&) {}  // MoveFileEx with MOVEFILE_WRITE_THROUGH returns once it is on disk
+
 std::string Resolved(const std::string& path) { return path; }
 
 }  // namespace vellamir::platform
