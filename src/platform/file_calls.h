@@ -52,5 +52,12 @@ void SyncFolderOf(const std::string& folder);
 // The file a symbolic link names, which is replaced instead of the link;
 // the path itself where there is none.
 std::string Resolved(const std::string& path);
+// The same for a name that does not lead to a file yet: the end of its
+// chain of links (a dangling link's target, which is then created), or the
+// path itself when it is no link.
+std::string LinkEnd(const std::string& path);
+// Whether this process may open the existing file `path` for writing (as a
+// shell's `>` would); a file it may not is not replaced either.
+bool MayWrite(const std::string& path);
 
 }  // namespace vellamir::platform

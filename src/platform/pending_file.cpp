@@ -80,10 +80,15 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
     problem_ = ErrorText(status.error);  // a name that cannot be looked at cannot be written either
     return;
   }
+  if (status.exists && status.regular && !MayWrite(target_)) {
+    problem_ = ErrorText(EACCES);  // not replaced where it could not be written either
+    return;
+  }
   if (NamesStandardStream(target_) || (status.exists && !status.regular)) {
     descriptor_ = OpenDirectly(target_);
   } else {
-    const std::string resolved = status.exists ? Resolved(target_) : target_;
+    // Through a link the file it names is written, also one not there yet.
+    const std::string resolved = status.exists ? Resolved(target_) : LinkEnd(target_);
     const StopSignalsHeld held;  // no stop between creating the file and naming it to the handler
     descriptor_ =
         CreateTemporary(temporary_, FolderPrefixOf(resolved) + kTemporaryStem, status.exists ? status.mode : 0);

@@ -237,6 +237,19 @@ TEST(Durability, EveryTemporaryIsSyncedBeforeTheRenamesAndEveryFolderAfter) {
                      {"m.json", "o.csv"}});
 }
 
+// A file this user could not open for writing is not replaced either, as a
+// shell's `>` would not write it (root may write any file, and so replaces
+// it: skipped there).
+TEST(Permissions, AFileTheUserMayNotWriteIsLeftAsItWas) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ExpectTheCase(Case{"ReadOnlyTarget",
+                     "echo old > $DIR/keep; chmod 444 $DIR/keep; $BATCH --seed 1 --output $DIR/keep",
+                     1,
+                     "cannot write output '",
+                     {"keep"},
+                     ExpectOldContent});
+}
+
 TEST(ResourceLimits, ThreadsThatCannotStartAreNamedAndLeaveNothing) {
   if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
   ExpectTheCase(Case{"ThreadsThatCannotStart",

@@ -82,6 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              {"link", "target"},
              ExpectTheLinkKeptAndItsTargetReplaced},
+        // A link that names no file yet: the file it names is made, and the
+        // link stays a link (relative to its own folder, through a chain).
+        Case{"ThroughADanglingLinkItsTargetIsMade",
+             "mkdir $DIR/sub; ln -s sub/real.csv $DIR/first; ln -s first $DIR/link; "
+             "$BATCH --seed 1 --steps 3 --output $DIR/link && [ -L $DIR/link ] && [ -L $DIR/first ] && "
+             "[ -f $DIR/sub/real.csv ] && rm -r $DIR/sub",
+             0,
+             "",
+             {"first", "link"}},
         Case{"AnExistingFileKeepsItsPermissions",
              "umask 022; echo old > $DIR/s.png; chmod 600 $DIR/s.png; "
              "$BATCH --seed 1 --steps 3 --snapshot $DIR/s.png > /dev/null",

@@ -141,12 +141,16 @@ if $windows; then
   same "a CSV under a drive-relative name" "$work/reference.csv" "$drive_c/vellamir-relative.csv"
   rm -f "$drive_c/vellamir-relative.csv"
   [[ -z "$(find "$drive_c" -maxdepth 1 -name '.vellamir*')" ]] || { echo "a temporary was left on C:" >&2; exit 1; }
-  # A read-only file is replaced and stays read-only, as on POSIX.
+  # A read-only file is not replaced, as a shell's redirection would not
+  # write it: refused with the system's reason, the file as it was.
   echo "an earlier file" >"$work/read-only.csv"
   chmod 0444 "$work/read-only.csv"
-  "${other[@]}" --seed 12 --output "$windowsPath\\read-only.csv"
-  same "a CSV over a read-only file" "$work/reference.csv" "$work/read-only.csv"
-  [[ "$(stat -c %a "$work/read-only.csv")" == 444 ]] || { echo "the file lost its read-only attribute" >&2; exit 1; }
+  echo "an earlier file" >"$work/expected-read-only.csv"
+  if "${other[@]}" --seed 12 --output "$windowsPath\\read-only.csv" 2>/dev/null; then
+    echo "a read-only file was replaced" >&2
+    exit 1
+  fi
+  same "a read-only file left as it was" "$work/expected-read-only.csv" "$work/read-only.csv"
   # Windows would drop a dot or a space at the end of a name: refused
   # before anything is written.
   for name in "trailing-dot.csv." "trailing-space.csv "; do

@@ -66,6 +66,22 @@ std::string Replace(const std::string& temporary, const std::string& target) {
 
 void Remove(const std::string& path) { ::unlink(path.c_str()); }
 
+std::string LinkEnd(const std::string& path) {
+  std::string end = path;
+  for (int hop = 0; hop < 40; ++hop) {  // as the system's own limit on a chain of links
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(end.c_str(), target, sizeof target - 1);
+    if (length < 0) return end;
+    const std::string next(target, static_cast<std::size_t>(length));
+    const std::size_t slash = end.rfind('/');
+    // A relative target is relative to the link's own folder.
+    end = next.starts_with('/') || slash == std::string::npos ? next : end.substr(0, slash + 1) + next;
+  }
+  return end;
+}
+
+bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
 int SyncToDisk(int descriptor) {
   while (::fsync(descriptor) != 0) {
     if (errno != EINTR) return errno == EINVAL || errno == EROFS ? 0 : errno;  // a file that cannot be synced

@@ -90,6 +90,13 @@ std::string Replace(const std::string& temporary, const std::string& target) {
 
 void Remove(const std::string& path) { ::_wunlink(PathOf(path).c_str()); }
 
+std::string LinkEnd(const std::string& path) { return path; }
+
+bool MayWrite(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesW(PathOf(path).c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
+}
+
 int SyncToDisk(int descriptor) {
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE || ::FlushFileBuffers(handle) != 0) return 0;
