@@ -151,6 +151,7 @@ int Run(const std::vector<std::string>& args, const experiment::BatchOptions& op
 // Success only when standard output has taken every byte.
 int CheckStandardOutput(int status, std::ostream& out, std::ostream& err) {
   if (const std::string problem = OutputFailure(out); !problem.empty()) {
+    if (ReaderGone(out)) return kExitReaderGone;
     err << StandardOutputFailure(problem) << '\n';
     return kExitFailed;
   }

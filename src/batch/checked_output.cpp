@@ -1,5 +1,7 @@
 #include "batch/checked_output.h"
 
+#include <cerrno>
+
 #include "platform/descriptor_buffer.h"
 
 namespace vellamir::batch {
@@ -12,6 +14,11 @@ std::string OutputFailure(std::ostream& out) {
     return platform::ErrorText(buffer->Error());
   }
   return "write error";
+}
+
+bool ReaderGone(const std::ostream& out) {
+  const auto* buffer = dynamic_cast<const platform::DescriptorBuffer*>(out.rdbuf());
+  return buffer != nullptr && buffer->Error() == EPIPE;
 }
 
 std::string CannotWrite(const std::string& what, const std::string& path, const std::string& reason) {

@@ -14,6 +14,9 @@ namespace vellamir::batch {
 // where known; empty when everything written so far has arrived.
 std::string OutputFailure(std::ostream& out);
 
+// Whether `out` failed because the reader of its pipe went away.
+bool ReaderGone(const std::ostream& out);
+
 // Thrown when an output fails part-way through a long job, so that it stops
 // instead of computing on into a full disk.
 class OutputFailed : public std::runtime_error {

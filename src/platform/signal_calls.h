@@ -18,9 +18,10 @@ std::span<const int> StopSignals();
 // Installs `handler` for `signal` unless the process was started ignoring
 // it (as nohup ignores SIGHUP).
 void HandleUnlessIgnored(int signal, void (*handler)(int));
-// A write beyond the file size limit then fails as a write instead of
-// ending the process (where the system has such a signal).
-void IgnoreFileSizeSignal();
+// A write beyond the file size limit, or into a pipe whose reader has
+// gone, then fails as a write (File too large, Broken pipe) instead of
+// ending the process, where the system has such signals.
+void IgnoreWriteSignals();
 // Removes a file from inside a signal handler: async-signal-safe calls only.
 void RemoveFromHandler(const char* path);
 

@@ -43,7 +43,7 @@ extern "C" void RemoveTemporariesAndExit(int signal) {
 
 void RemoveTemporariesOnSignals() {
   Slots();  // made before any handler can need it
-  IgnoreFileSizeSignal();
+  IgnoreWriteSignals();
   for (const int signal : StopSignals()) HandleUnlessIgnored(signal, RemoveTemporariesAndExit);
 }
 

@@ -3,8 +3,9 @@
 // (SIGTERM from a scheduler's time limit, SIGINT from Ctrl+C, SIGHUP from a
 // closed terminal) the handler removes them and ends the process with
 // status 128 + the signal's number. A write beyond the file size limit
-// fails with "File too large" instead of killing the process (SIGXFSZ is
-// ignored), so that it is reported and cleaned up like any failed write.
+// fails with "File too large", and one into a pipe whose reader has gone
+// with "Broken pipe", instead of killing the process (SIGXFSZ and SIGPIPE
+// are ignored), so that it is reported and cleaned up like any failed write.
 #pragma once
 
 #include <cstddef>

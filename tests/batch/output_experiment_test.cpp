@@ -137,6 +137,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KilledByTerm", KilledBy("TERM"), 143, "", {"keep"}, ExpectOldContent},
         Case{"KilledByInt", KilledBy("INT"), 130, "", {"keep"}, ExpectOldContent},
         Case{"KilledByHup", KilledBy("HUP"), 129, "", {"keep"}, ExpectOldContent},
+        // A pipe whose reader goes away: standard output's ends the run as
+        // SIGPIPE would, without a word, once nothing is left behind; a named
+        // output's is a failed write like any other.
+        Case{"StandardOutputsReaderGoesAway",
+             "$BATCH --seed 1 --steps 100000 --lattice 200x200 --meta $DIR/m.json | head -c 100 > /dev/null; "
+             "exit ${PIPESTATUS[0]}",
+             141,
+             "",
+             {}},
+        Case{"ASnapshotsReaderGoesAway",
+             "mkfifo $DIR/ff; (exec 3< $DIR/ff) & $BATCH --seed 1 --steps 5 --snapshot $DIR/ff --output $DIR/o.csv",
+             1,
+             "cannot write snapshot '",
+             {"ff"}},
         // Every output is committed at the end: the metadata written before
         // the runs stays pending with the CSV.
         Case{"KilledMetadataStaysAsItWas",

@@ -28,7 +28,10 @@ void HandleUnlessIgnored(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
-void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+void IgnoreWriteSignals() {
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
+}
 
 void RemoveFromHandler(const char* path) { ::unlink(path); }
 

@@ -21,7 +21,7 @@ std::span<const int> StopSignals() { return kStopSignals; }
 
 void HandleUnlessIgnored(int signal, void (*handler)(int)) { std::signal(signal, handler); }
 
-void IgnoreFileSizeSignal() {}
+void IgnoreWriteSignals() {}
 
 void RemoveFromHandler(const char* path) {
   wchar_t wide[kLongestPath];
