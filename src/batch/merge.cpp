@@ -190,7 +190,8 @@ int RunMerge(const std::vector<std::string>& args, std::ostream& out, std::ostre
     } else {
       RefuseStandardOutputAmongInputs(shards);
     }
-    ShardLines lines(shards);
+    const ShardSnapshot snapshot(shards);  // every shard read once, here
+    ShardLines lines(shards, snapshot);
     // Every row is checked before the first byte is written, so that a
     // refused merge writes nothing, also to standard output.
     Discard discard;

@@ -8,21 +8,29 @@
 
 namespace vellamir::batch {
 
-ShardLines::ShardLines(const std::vector<ShardInput>& shards)
+ShardLines::ShardLines(const std::vector<ShardInput>& shards, const ShardSnapshot& snapshot)
     : shards_(shards),
+      snapshot_(snapshot),
       cursors_(shards.size()),
       openAtOnce_(std::clamp<std::size_t>(platform::OpenFileLimit() / 2, 1, kOpenAtOnce)) {}
 
 std::string ShardLines::Next(std::size_t shard) {
+  const std::uint64_t length = snapshot_.End(shard) - snapshot_.Begin(shard);
   std::ifstream& in = Open(shard);
   std::string line;
-  if (!std::getline(in, line) || in.eof()) throw Refusal(Path(shard) + ": ends early");
+  // The shard's bytes end where the next one's begin in the copy.
+  if (cursors_[shard].offset >= length || !std::getline(in, line) || in.eof() ||
+      cursors_[shard].offset + line.size() + 1 > length) {
+    throw Refusal(Path(shard) + ": ends early");
+  }
   cursors_[shard].offset += line.size() + 1;
   return line;
 }
 
 void ShardLines::ExpectEnd(std::size_t shard) {
-  if (Open(shard).peek() != std::char_traits<char>::eof()) throw Refusal(Path(shard) + ": has rows left over");
+  if (cursors_[shard].offset != snapshot_.End(shard) - snapshot_.Begin(shard)) {
+    throw Refusal(Path(shard) + ": has rows left over");
+  }
 }
 
 void ShardLines::Rewind() {
@@ -38,8 +46,8 @@ std::ifstream& ShardLines::Open(std::size_t shard) {
   if (open_.size() == openAtOnce_) CloseLeastRecent();
   while (true) {
     errno = 0;
-    auto in = std::make_unique<std::ifstream>(platform::PathOf(Path(shard)), std::ios::binary);
-    if (*in && in->seekg(static_cast<std::streamoff>(cursors_[shard].offset))) {
+    auto in = std::make_unique<std::ifstream>(platform::PathOf(snapshot_.Path()), std::ios::binary);
+    if (*in && in->seekg(static_cast<std::streamoff>(snapshot_.Begin(shard) + cursors_[shard].offset))) {
       open_.push_back({shard, std::move(in)});
       return *open_.back().in;
     }

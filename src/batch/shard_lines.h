@@ -1,8 +1,9 @@
-// The shards' lines, read in any order across the shards with at most
-// kOpenAtOnce files open, and at most half of what the system's limit on
-// open files allows (the rest stays free for the output and the runtime),
-// however many shards there are: a shard that was closed to make room is
-// reopened where its reading stopped.
+// The shards' lines, read from the private copy the merge took of them
+// (ShardSnapshot), in any order across the shards with at most kOpenAtOnce
+// streams open on it, and at most half of what the system's limit on open
+// files allows (the rest stays free for the output and the runtime),
+// however many shards there are: a shard's stream that was closed to make
+// room is reopened on the copy where its reading stopped.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "batch/shard_set.h"
+#include "batch/shard_snapshot.h"
 
 namespace vellamir::batch {
 
@@ -20,7 +22,7 @@ inline constexpr std::size_t kOpenAtOnce = 64;
 
 class ShardLines {
  public:
-  explicit ShardLines(const std::vector<ShardInput>& shards);
+  ShardLines(const std::vector<ShardInput>& shards, const ShardSnapshot& snapshot);
 
   // The next line of a shard, without its newline; refuses a shard that ends.
   std::string Next(std::size_t shard);
@@ -45,6 +47,7 @@ class ShardLines {
   void CloseLeastRecent();
 
   const std::vector<ShardInput>& shards_;
+  const ShardSnapshot& snapshot_;
   std::vector<Cursor> cursors_;
   std::vector<OpenFile> open_;
   std::uint64_t uses_ = 0;

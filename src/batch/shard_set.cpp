@@ -35,16 +35,6 @@ std::vector<ShardInput> CheckedShards(const std::vector<std::string>& files) {
     if (const auto [it, added] = byIndex.emplace(record.shard.index, path); !added) {
       throw Refusal(path + ": shard " + label + " appears twice (also " + it->second + ")");
     }
-    auto digest = DigestOf(path, ShardIdentity(record));
-    if (auto* problem = std::get_if<std::string>(&digest)) throw Refusal(path + ": " + *problem);
-    const FileDigest& found = std::get<FileDigest>(digest);
-    if (found != record.digest) {
-      const std::string what =
-          found.bytes == record.digest.bytes
-              ? "its bytes are not those its record describes"
-              : std::to_string(found.bytes) + " bytes, its record says " + std::to_string(record.digest.bytes);
-      throw Refusal(path + ": truncated or changed since it was written, or its record edited (" + what + ")");
-    }
     shards.push_back({path, std::move(record)});
   }
   const std::uint64_t count = shards.front().record.shard.count;

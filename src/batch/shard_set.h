@@ -1,7 +1,8 @@
 // The shards given to a merge, checked as a set before any row is read:
 // each has a record of this program's version, all belong to one experiment,
-// each appears once, none is missing, each is complete; and the output is
-// none of them.
+// each appears once, none is missing; and the output is none of them. That
+// each is complete, the bytes its record describes, is checked as it is
+// copied (ShardSnapshot).
 #pragma once
 
 #include <stdexcept>

@@ -33,6 +33,9 @@ class PendingFile {
   std::ostream& Stream() { return stream_; }
   // Whether the target is written directly rather than replaced whole.
   bool WritesDirectly() const { return temporary_.empty(); }
+  // The temporary's name (empty when writing directly), which may be read
+  // once the file is closed, until it is committed or destroyed.
+  const std::string& TemporaryPath() const { return temporary_; }
 
   // Flushes and closes the file; empty or the system's reason. Called again,
   // it gives the same answer.

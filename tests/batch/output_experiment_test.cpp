@@ -264,6 +264,19 @@ TEST(Permissions, AFileTheUserMayNotWriteIsLeftAsItWas) {
                      ExpectOldContent});
 }
 
+// A merge opens each shard once, to copy it, and merges that copy: a shard
+// rewritten while the merge runs changes nothing it writes. Seen through
+// strace, where the system lets it trace.
+TEST(Durability, AMergeReadsEachShardOnce) {
+  Workspace probe;
+  if (probe.Run("strace -o /dev/null true").status != 0) GTEST_SKIP() << "strace cannot trace here";
+  ExpectTheCase(Case{"EachShardOpenedOnce",
+                     kShards + "strace -f -e trace=open,openat -o $DIR/trace $BATCH merge --output $DIR/all.csv "
+                               "$DIR/p0.csv $DIR/p1.csv; opens=$(grep -c 'p[01].csv\"' $DIR/trace); rm $DIR/trace; "
+                               "[ $opens -eq 2 ]",
+                     0, "", ShardFilesAnd("all.csv")});
+}
+
 TEST(ResourceLimits, ThreadsThatCannotStartAreNamedAndLeaveNothing) {
   if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
   ExpectTheCase(Case{"ThreadsThatCannotStart",
