@@ -1,15 +1,20 @@
 // vellamir-batch: the growth model without a window, for reproducible runs.
+#include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "batch/batch_run.h"
 #include "platform/descriptor_buffer.h"
+#include "platform/exit_status.h"
 #include "platform/signal_cleanup.h"
 #include "platform/standard_streams.h"
 #include "platform/system.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Main(int argc, char** argv) {
   using namespace vellamir;
   platform::RemoveTemporariesOnSignals();
   const int outputError = platform::ClaimStandardDescriptors();
@@ -26,4 +31,18 @@ int main(int argc, char** argv) {
     }
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Memory can run out before the run's own checks are in place (the
+  // arguments, the standard streams' buffers): said in a sentence then too.
+  try {
+    return Main(argc, argv);
+  } catch (const std::bad_alloc&) {
+    static constexpr char kMessage[] = "vellamir-batch: out of memory\n";
+    std::fwrite(kMessage, 1, sizeof kMessage - 1, stderr);
+    return vellamir::kExitFailed;
+  }
 }

@@ -38,6 +38,9 @@ ShardSnapshot::ShardSnapshot(const std::vector<ShardInput>& shards) : copy_(Copy
   std::uint64_t at = 0;
   begins_.push_back(at);
   for (const ShardInput& shard : shards) {
+    // Not while another process writes it (a shard rerun during the merge).
+    const platform::FileLock lock(shard.path, platform::FileLock::Use::kReading);
+    if (lock.Busy()) throw Refusal(shard.path + ": another process is writing it");
     std::ifstream in(platform::PathOf(shard.path), std::ios::binary);
     if (!in) throw Refusal(shard.path + ": cannot be read: " + std::strerror(errno));
     DigestAccumulator digest(ShardIdentity(shard.record));

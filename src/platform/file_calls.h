@@ -3,6 +3,7 @@
 // pending_file.cpp says the same steps for both.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +43,16 @@ int CreateTemporary(std::string& name, const std::string& stem, unsigned mode);
 // target then stays as it was).
 std::string Replace(const std::string& temporary, const std::string& target);
 void Remove(const std::string& path);
+// An advisory lock held through an open handle; kNoLock when not taken.
+using LockHandle = std::intptr_t;
+inline constexpr LockHandle kNoLock = -1;
+// Takes the lock file `path` (made when missing), alone (`exclusive`) or
+// shared with other readers. kNoLock with `busy` set when another process
+// holds it against this one; kNoLock alone when the file cannot be made.
+LockHandle TakeLock(const std::string& path, bool exclusive, bool& busy);
+// Lets go of the lock; the lock file goes once nobody else holds it.
+void GiveBackLock(LockHandle lock, const std::string& path);
+
 // Makes what was written to `descriptor` durable (fsync; on Windows
 // FlushFileBuffers): 0, or the system's error number.
 int SyncToDisk(int descriptor);

@@ -70,6 +70,38 @@ bool NamesStreamOrDevice(const std::string& path) {
   return status.exists && !status.regular;
 }
 
+namespace {
+
+// The lock file of `path`: in its folder, named by an FNV-1a hash of its
+// name, so that any name the folder allows has one.
+std::string LockPathOf(const std::string& path) {
+  const std::size_t slash = LastSeparator(path);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::uint64_t hash = 0xCBF29CE484222325ULL;
+  for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ULL;
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string suffix;
+  for (int shift = 60; shift >= 0; shift -= 4) suffix += kHex[(hash >> shift) & 0xF];
+  return FolderPrefixOf(path) + ".vellamir-lock-" + suffix;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::string& path, Use use) {
+  const FileStatus status = StatusOf(path);
+  path_ = LockPathOf(status.exists ? Resolved(path) : LinkEnd(path));
+  const StopSignalsHeld held;  // no stop between making the lock file and naming it to the handler
+  handle_ = TakeLock(path_, use == Use::kWriting, busy_);
+  // A writer's lock file goes with its temporaries when a signal stops the
+  // process; a reader's may be shared, and stays for the others.
+  if (handle_ != kNoLock && use == Use::kWriting) signalSlot_ = RegisterTemporary(path_);
+}
+
+FileLock::~FileLock() {
+  UnregisterTemporary(signalSlot_);
+  if (handle_ != kNoLock) GiveBackLock(handle_, path_);
+}
+
 void RemoveRegularFile(const std::string& path) {
   if (StatusOf(path).regular) Remove(path);
 }
@@ -89,6 +121,11 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
   } else {
     // Through a link the file it names is written, also one not there yet.
     const std::string resolved = status.exists ? Resolved(target_) : LinkEnd(target_);
+    lock_ = std::make_unique<FileLock>(resolved, FileLock::Use::kWriting);
+    if (lock_->Busy()) {
+      problem_ = "another process is writing it";
+      return;
+    }
     const StopSignalsHeld held;  // no stop between creating the file and naming it to the handler
     descriptor_ =
         CreateTemporary(temporary_, FolderPrefixOf(resolved) + kTemporaryStem, status.exists ? status.mode : 0);

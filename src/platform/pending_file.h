@@ -10,6 +10,7 @@
 // that ends the process removes it (see signal_cleanup.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -20,6 +21,29 @@
 #include "platform/signal_cleanup.h"
 
 namespace vellamir::platform {
+
+// An advisory lock on a file's name that keeps two processes of this
+// program from writing one file at once, and a merge from reading a shard
+// while another process writes it: a lock file beside it
+// (".vellamir-lock-" and a hash of the name, short whatever the name),
+// which goes when its last holder lets go. Other programs do not see it.
+class FileLock {
+ public:
+  enum class Use { kWriting, kReading };
+  FileLock(const std::string& path, Use use);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Whether another process holds the lock against this one.
+  bool Busy() const { return busy_; }
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;
+  bool busy_ = false;
+  std::size_t signalSlot_ = kNoSlot;
+};
 
 class PendingFile {
  public:
@@ -45,6 +69,7 @@ class PendingFile {
   std::string Commit();
 
  private:
+  std::unique_ptr<FileLock> lock_;  // held while the target is being written; released last
   std::string target_;
   std::string temporary_;  // empty when writing the target directly
   std::string problem_;    // the first failure

@@ -151,6 +151,22 @@ INSTANTIATE_TEST_SUITE_P(
              1,
              "cannot write snapshot '",
              {"ff"}},
+        // A second writer of one output is refused while the first writes it,
+        // and a merge refuses a shard being written; the first is then
+        // stopped, and nothing of either is left.
+        Case{"ASecondWriterOfOneOutputIsRefused",
+             "set -m; $BATCH --seed 1 --runs 100000 --output $DIR/x.csv & pid=$!; "
+             "for i in $(seq 4000); do compgen -G \"$DIR/.vellamir.*\" > /dev/null && break; sleep 0.05; done; "
+             "$BATCH --seed 2 --steps 3 --output $DIR/x.csv; status=$?; kill $pid; wait $pid; exit $status",
+             1,
+             "cannot write output '",
+             {}},
+        Case{"AMergeRefusesAShardBeingWritten",
+             kShards + "set -m; $BATCH" + kExperiment +
+                 " --runs 100000 --shard 0/2 --output $DIR/p0.csv & pid=$!; "
+                 "for i in $(seq 4000); do compgen -G \"$DIR/.vellamir.*\" > /dev/null && break; sleep 0.05; done; "
+                 "$BATCH merge $DIR/p0.csv $DIR/p1.csv > /dev/null; status=$?; kill $pid; wait $pid; exit $status",
+             1, "p0.csv: another process is writing it", kShardFiles},
         // Every output is committed at the end: the metadata written before
         // the runs stays pending with the CSV.
         Case{"KilledMetadataStaysAsItWas",
@@ -204,29 +220,49 @@ INSTANTIATE_TEST_SUITE_P(
 // Threads that the system will not start, under an address-space limit
 // that a thousand thread stacks pass. Not under the sanitizers, whose shadow
 // memory alone is larger than the limit.
-// A merge, and a run's outputs, under an address-space limit that the
-// program starts under but its buffers do not fit: a sentence, exit 1, and
-// no temporary left (skipped where the program cannot even start so).
+// A merge, and a run's outputs, under the tightest address-space limit a
+// trivial run starts under here (found by trying, so that it holds on any
+// machine): either they fit, or they fail with a sentence and exit 1;
+// never an abort, and never a temporary or lock file left behind.
 TEST(ResourceLimits, MemoryThatRunsOutInAMergeOrAnOutputIsSaidAndLeavesNothing) {
-  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
-  const std::string tight = "ulimit -v 6000";
-  Workspace probe;
-  if (probe.Run(tight + "; $BATCH --version > /dev/null").status != 0) {
-    GTEST_SKIP() << "the program does not start in 6000 KiB here";
+  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than any such limit";
+  Workspace w;
+  const std::string findLimit =
+      "for kb in $(seq 3000 250 60000); do (ulimit -v $kb; $BATCH --seed 1 --steps 1 --lattice 1x1 > /dev/null "
+      "2>&1) && break; done; echo $kb > $DIR/limit; ";
+  const Workspace::Outcome shards =
+      w.Run(findLimit +
+            "for i in $(seq 0 99); do $BATCH --seed 1 --runs 100 --steps 2 --lattice 5x5 --shard $i/100 "
+            "--output $DIR/s$i.csv; done");
+  ASSERT_EQ(shards.status, 0) << shards.err;
+  const std::string limit = "ulimit -v $(cat $DIR/limit); ";
+  struct Step {
+    std::string what;
+    std::string command;
+    std::vector<std::string> written;  // when it fits
+  };
+  const Step steps[] = {
+      {"merge", "(" + limit + "$BATCH merge --output $DIR/o.csv $DIR/s*.csv)", {"o.csv"}},
+      {"outputs",
+       "(" + limit + "$BATCH --seed 1 --steps 20 --meta $DIR/m.json --output $DIR/o.csv --snapshot $DIR/s.png)",
+       {"m.json", "o.csv", "s.png"}},
+  };
+  for (const Step& step : steps) {
+    const Workspace::Outcome outcome = w.Run("rm -f $DIR/o.csv; " + step.command);
+    std::vector<std::string> left;
+    for (const std::string& name : w.Entries()) {
+      if (name != "limit" && !(name.starts_with('s') && name.find(".csv") != std::string::npos && name != "s.png")) {
+        left.push_back(name);
+      }
+    }
+    if (outcome.status == 0) {
+      EXPECT_EQ(left, step.written) << step.what;
+    } else {
+      EXPECT_EQ(outcome.status, 1) << step.what << ": " << outcome.err;
+      EXPECT_NE(outcome.err.find("out of memory"), std::string::npos) << step.what << ": " << outcome.err;
+      EXPECT_TRUE(left.empty()) << step.what << ": " << ::testing::PrintToString(left);
+    }
   }
-  ExpectTheCase(Case{"MergeOutOfMemory",
-                     "for i in $(seq 0 99); do $BATCH --seed 1 --runs 100 --steps 2 --lattice 5x5 --shard $i/100 "
-                     "--output $DIR/s$i.csv; done; (" +
-                         tight + "; $BATCH merge --output $DIR/o.csv $DIR/s*.csv); status=$?; rm $DIR/s*; exit $status",
-                     1,
-                     "vellamir-batch merge: out of memory",
-                     {}});
-  ExpectTheCase(
-      Case{"OutputsOutOfMemory",
-           tight + "; $BATCH --seed 1 --steps 20 --meta $DIR/m.json --output $DIR/o.csv --snapshot $DIR/s.png",
-           1,
-           "out of memory",
-           {}});
 }
 
 // Every temporary reaches the disk before anything is renamed, and each

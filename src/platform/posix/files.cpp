@@ -1,5 +1,6 @@
 // What file_calls.h asks of a POSIX system.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +82,36 @@ std::string LinkEnd(const std::string& path) {
 }
 
 bool MayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+LockHandle TakeLock(const std::string& path, bool exclusive, bool& busy) {
+  busy = false;
+  // A lock file removed or replaced between the open and the lock is no
+  // longer the one others take: then the new one is taken.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0) return kNoLock;
+    if (::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+      busy = errno == EWOULDBLOCK;
+      ::close(descriptor);
+      return kNoLock;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+        held.st_ino == named.st_ino) {
+      return descriptor;
+    }
+    ::close(descriptor);
+  }
+  return kNoLock;
+}
+
+void GiveBackLock(LockHandle lock, const std::string& path) {
+  const auto descriptor = static_cast<int>(lock);
+  // Only the last holder may take it alone, and removes it.
+  if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+  ::close(descriptor);
+}
 
 int SyncToDisk(int descriptor) {
   while (::fsync(descriptor) != 0) {

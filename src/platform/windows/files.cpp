@@ -97,6 +97,22 @@ bool MayWrite(const std::string& path) {
   return attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 
+LockHandle TakeLock(const std::string& path, bool exclusive, bool& busy) {
+  busy = false;
+  // Shared by readers, by nobody for a writer; deleted when the last
+  // handle closes.
+  const DWORD share = exclusive ? 0 : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE handle = ::CreateFileW(PathOf(path).c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, share, nullptr,
+                                      OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    busy = ::GetLastError() == ERROR_SHARING_VIOLATION;
+    return kNoLock;
+  }
+  return reinterpret_cast<LockHandle>(handle);
+}
+
+void GiveBackLock(LockHandle lock, const std::string&) { ::CloseHandle(reinterpret_cast<HANDLE>(lock)); }
+
 int SyncToDisk(int descriptor) {
   const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
   if (handle == INVALID_HANDLE_VALUE || ::FlushFileBuffers(handle) != 0) return 0;
