@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
              "for i in $(seq 4000); do compgen -G \"$DIR/.vellamir.*\" > /dev/null && break; sleep 0.05; done; "
              "$BATCH --seed 2 --steps 3 --output $DIR/x.csv; status=$?; kill $pid; wait $pid; exit $status",
              1,
-             "cannot write output '",
+             "x.csv': another process is writing it",
              {}},
         Case{"AMergeRefusesAShardBeingWritten",
              kShards + "set -m; $BATCH" + kExperiment +
