@@ -270,6 +270,9 @@ TEST(ResourceLimits, MemoryThatRunsOutInAMergeOrAnOutputIsSaidAndLeavesNothing) 
 // commit cannot bring back an empty file. Seen through strace, where the
 // system lets it trace.
 TEST(Durability, EveryTemporaryIsSyncedBeforeTheRenamesAndEveryFolderAfter) {
+  // The leak checker of the sanitizers traces the process itself at its
+  // exit, which it cannot under strace.
+  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers' leak check cannot run under strace";
   Workspace probe;
   if (probe.Run("strace -o /dev/null true").status != 0) GTEST_SKIP() << "strace cannot trace here";
   ExpectTheCase(Case{"SyncedBeforeRenamed",
@@ -304,6 +307,9 @@ TEST(Permissions, AFileTheUserMayNotWriteIsLeftAsItWas) {
 // rewritten while the merge runs changes nothing it writes. Seen through
 // strace, where the system lets it trace.
 TEST(Durability, AMergeReadsEachShardOnce) {
+  // The leak checker of the sanitizers traces the process itself at its
+  // exit, which it cannot under strace.
+  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers' leak check cannot run under strace";
   Workspace probe;
   if (probe.Run("strace -o /dev/null true").status != 0) GTEST_SKIP() << "strace cannot trace here";
   ExpectTheCase(Case{"EachShardOpenedOnce",
