@@ -140,23 +140,28 @@ std::string OutputFiles::Commit() {
   }
   if (record != nullptr) order.push_back(record);
   const platform::StopSignalsHeld held;  // the renames as one short step
-  // A CSV replaced beside the old record would be described wrongly by it:
-  // the old record goes first, so that a stop in between leaves none.
-  if (record != nullptr) platform::RemoveRegularFile(record->output.path);
-  std::vector<std::string> replaced;
+  // Every earlier target moved aside first, so that a stop in the middle
+  // leaves outputs missing, never a record beside a CSV it does not
+  // describe; then the new files in place; a failure puts everything back.
+  const auto undo = [&](std::size_t done) {
+    for (std::size_t j = done; j-- > 0;) order[j]->file->Restore();
+  };
+  const auto failed = [&](const Open& open, const std::string& problem) {
+    return CannotWrite(open.output.what, open.output.path, problem) + "; every output left as it was";
+  };
   for (std::size_t i = 0; i < order.size(); ++i) {
-    Open& open = *order[i];
-    if (const std::string problem = open.file->Commit(); !problem.empty()) {
-      std::string text = CannotWrite(open.output.what, open.output.path, problem);
-      std::string kept;
-      for (std::size_t j = i; j < order.size(); ++j) kept += (kept.empty() ? "" : ", ") + order[j]->output.path;
-      std::string done;
-      for (const std::string& path : replaced) done += (done.empty() ? "" : ", ") + path;
-      if (!done.empty()) text += "; replaced: " + done;
-      return text + "; left as they were: " + kept;
+    if (const std::string problem = order[i]->file->SetAside(); !problem.empty()) {
+      undo(i);
+      return failed(*order[i], problem);
     }
-    replaced.push_back(open.output.path);
   }
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (const std::string problem = order[i]->file->Commit(); !problem.empty()) {
+      undo(order.size());
+      return failed(*order[i], problem);
+    }
+  }
+  for (Open* open : order) open->file->DropAside();
   return {};
 }
 

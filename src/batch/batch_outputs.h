@@ -73,11 +73,10 @@ class OutputFiles {
   // "--snapshot", ...); null when it is not asked for.
   platform::PendingFile* File(std::string_view name);
   // Closes every file, so that a failed write shows before anything is
-  // replaced; then, with the stopping signals held, renames each over its
-  // target, the shard record last, the earlier record removed first, so
-  // that no record is ever beside a CSV it does not describe. Empty, or the
-  // first failure with what was already replaced and what was left as it
-  // was.
+  // replaced; then, with the stopping signals held, moves every earlier
+  // target aside and renames each new file over its target, the shard
+  // record last; a failure on the way puts every earlier file back, so the
+  // call replaces all its outputs or none. Empty, or the first failure.
   std::string Commit();
 
  private:

@@ -194,6 +194,29 @@ std::string PendingFile::Commit() {
   return {};
 }
 
+std::string PendingFile::SetAside() {
+  if (temporary_.empty() || !StatusOf(target_).regular) return {};
+  const std::string aside = temporary_ + "-old";
+  if (std::string problem = Replace(target_, aside); !problem.empty()) return problem;
+  aside_ = aside;
+  return {};
+}
+
+void PendingFile::Restore() {
+  if (temporary_.empty()) return;
+  if (!aside_.empty()) {
+    Replace(aside_, target_);  // the earlier file back, over the new one if it came
+    aside_.clear();
+  } else if (committed_) {
+    Remove(target_);  // there was none before
+  }
+}
+
+void PendingFile::DropAside() {
+  if (!aside_.empty()) Remove(aside_);
+  aside_.clear();
+}
+
 std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
   PendingFile file(path);
   if (!file.OpenError().empty()) return file.OpenError();

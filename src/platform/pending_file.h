@@ -68,10 +68,20 @@ class PendingFile {
   // reason (that of the first failure, however often it is asked).
   std::string Commit();
 
+  // For a commit of several files that must replace all their targets or
+  // none: SetAside moves an existing target to a name of its own beside it
+  // (empty, or the system's reason); after a later failure Restore puts it
+  // back (or removes a target that was new); after success DropAside
+  // removes it. Nothing for a target written directly.
+  std::string SetAside();
+  void Restore();
+  void DropAside();
+
  private:
   std::unique_ptr<FileLock> lock_;  // held while the target is being written; released last
   std::string target_;
   std::string temporary_;  // empty when writing the target directly
+  std::string aside_;      // where SetAside moved the earlier target; empty when none
   std::string problem_;    // the first failure
   int descriptor_ = -1;
   std::unique_ptr<DescriptorBuffer> buffer_;

@@ -319,6 +319,65 @@ TEST(Durability, AMergeReadsEachShardOnce) {
                      0, "", ShardFilesAnd("all.csv")});
 }
 
+// A rename that fails at any point of the commit, for each combination of
+// outputs: the call fails with a sentence and every earlier file is as it
+// was, a shard's record still describing its CSV; no temporary is left; a
+// point past the last rename commits them all. Failures injected through
+// strace, where the system lets it trace.
+TEST(Commit, ARenameFailingAnywhereLeavesEveryEarlierFile) {
+  if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers' leak check cannot run under strace";
+  Workspace probe;
+  if (probe.Run("strace -o /dev/null -e inject=rename:error=EIO:when=1 true").status != 0) {
+    GTEST_SKIP() << "strace cannot inject failures here";
+  }
+  struct Combination {
+    std::string name;
+    std::string options;             // after $BATCH
+    std::vector<std::string> files;  // each first written as "old"
+    int renames;                     // two a file: the earlier one aside, the new one in place
+  };
+  const Combination combinations[] = {
+      {"CSV and metadata", "--seed 1 --steps 5 --output $DIR/o.csv --meta $DIR/m.json", {"m.json", "o.csv"}, 4},
+      {"CSV, metadata and plot",
+       "--seed 1 --runs 2 --steps 5 --summary --output $DIR/o.csv --meta $DIR/m.json --plot $DIR/p.png",
+       {"m.json", "o.csv", "p.png"},
+       6},
+      {"snapshot and CSV", "--seed 1 --steps 5 --snapshot $DIR/s.png --output $DIR/o.csv", {"o.csv", "s.png"}, 4},
+  };
+  for (const Combination& c : combinations) {
+    for (int point = 1; point <= c.renames + 1; ++point) {
+      Workspace w;
+      std::string setup;
+      for (const std::string& file : c.files) setup += "echo old > $DIR/" + file + "; ";
+      const Workspace::Outcome outcome =
+          w.Run(setup + "strace -f -o /dev/null -e inject=rename:error=EIO:when=" + std::to_string(point) + " $BATCH " +
+                c.options);
+      EXPECT_EQ(w.Entries(), c.files) << c.name << ", rename " << point;
+      if (point <= c.renames) {
+        EXPECT_EQ(outcome.status, 1) << c.name << ", rename " << point;
+        EXPECT_NE(outcome.err.find("every output left as it was"), std::string::npos) << outcome.err;
+        for (const std::string& file : c.files) EXPECT_EQ(ReadFile(w.Dir() / file), "old\n") << c.name << ", " << file;
+      } else {
+        EXPECT_EQ(outcome.status, 0) << c.name << ": " << outcome.err;
+        for (const std::string& file : c.files) EXPECT_NE(ReadFile(w.Dir() / file), "old\n") << c.name << ", " << file;
+      }
+    }
+  }
+  // A shard and its record: an earlier pair of another seed stays whole,
+  // so merge still takes it, at every point of the commit.
+  const std::string earlier = "$BATCH --seed 9 --runs 2 --steps 5 --shard 0/1 --output $DIR/o.csv; ";
+  for (int point = 1; point <= 4; ++point) {
+    Workspace w;
+    const Workspace::Outcome outcome = w.Run(
+        earlier + "$BATCH merge $DIR/o.csv > $DIR/before; strace -f -o /dev/null -e inject=rename:error=EIO:when=" +
+        std::to_string(point) +
+        " $BATCH --seed 1 --runs 2 --steps 5 --shard 0/1 --output $DIR/o.csv; status=$?; "
+        "$BATCH merge $DIR/o.csv | cmp -s - $DIR/before || exit 99; rm $DIR/before; exit $status");
+    EXPECT_EQ(outcome.status, 1) << "shard, rename " << point << ": " << outcome.err;
+    EXPECT_EQ(w.Entries(), (std::vector<std::string>{"o.csv", "o.csv.shard.json"})) << "shard, rename " << point;
+  }
+}
+
 TEST(ResourceLimits, ThreadsThatCannotStartAreNamedAndLeaveNothing) {
   if (VELLAMIR_SANITIZED) GTEST_SKIP() << "the sanitizers need more address space than the limit";
   ExpectTheCase(Case{"ThreadsThatCannotStart",
