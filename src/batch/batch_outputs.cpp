@@ -139,7 +139,7 @@ std::string OutputFiles::Commit() {
     }
   }
   if (record != nullptr) order.push_back(record);
-  const platform::StopSignalsHeld held;  // the renames as one short step
+  platform::StopSignalsHeld held;  // the renames as one short step
   // Every earlier target moved aside first, so that a stop in the middle
   // leaves outputs missing, never a record beside a CSV it does not
   // describe; then the new files in place; a failure puts everything back.
@@ -162,6 +162,9 @@ std::string OutputFiles::Commit() {
     }
   }
   for (Open* open : order) open->file->DropAside();
+  // Every output is in place: a stop that came meanwhile has nothing left
+  // to interrupt, and the call ends as the success it is.
+  held.DiscardArrived();
   return {};
 }
 

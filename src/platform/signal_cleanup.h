@@ -40,6 +40,12 @@ class StopSignalsHeld {
   StopSignalsHeld(const StopSignalsHeld&) = delete;
   StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
 
+  // Takes back the stops that arrived while held, so that they end nothing
+  // when the guard ends: for a step that completed the work they would have
+  // interrupted (a commit of every output), where ending with 128 + the
+  // signal would say that it did not. Returns whether there were any.
+  bool DiscardArrived();
+
  private:
 #if !defined(_WIN32)
   sigset_t saved_;  // the thread's mask before

@@ -197,6 +197,23 @@ TEST(BatchDeathTest, AStopWhileATemporaryIsBeingMadeWaitsAndRemovesIt) {
       ::testing::ExitedWithCode(128 + SIGTERM), "");
   EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// A stop that arrives while a completed step held it back (the commit of
+// every output) is taken back: the process ends as it would have.
+TEST(BatchDeathTest, AStopHeldThroughACompletedStepEndsNothing) {
+  EXPECT_EXIT(
+      {
+        platform::RemoveTemporariesOnSignals();
+        {
+          platform::StopSignalsHeld held;
+          std::raise(SIGHUP);
+          std::raise(SIGTERM);
+          if (!held.DiscardArrived()) std::_Exit(3);
+        }
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 #endif
 
 }  // namespace

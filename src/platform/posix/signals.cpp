@@ -42,6 +42,23 @@ StopSignalsHeld::StopSignalsHeld() {
   ::pthread_sigmask(SIG_BLOCK, &stopping, &saved_);
 }
 
+bool StopSignalsHeld::DiscardArrived() {
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (::sigpending(&pending) != 0) return false;
+  bool any = false;
+  for (const int signal : kStopSignals) {
+    if (sigismember(&pending, signal) != 1) continue;
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    int taken = 0;
+    ::sigwait(&one, &taken);  // pending and held: returns at once
+    any = true;
+  }
+  return any;
+}
+
 StopSignalsHeld::~StopSignalsHeld() {
   const int error = errno;  // what the guarded calls left for their caller
   ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);

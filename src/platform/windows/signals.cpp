@@ -30,5 +30,6 @@ void RemoveFromHandler(const char* path) {
 
 StopSignalsHeld::StopSignalsHeld() = default;
 StopSignalsHeld::~StopSignalsHeld() = default;
+bool StopSignalsHeld::DiscardArrived() { return false; }  // no masks: nothing is ever held
 
 }  // namespace vellamir::platform
