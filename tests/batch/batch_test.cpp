@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/batch_run.h"
+#include "batch/resource_limits.h"
 #include "cli_runner.h"
 #include "platform/signal_cleanup.h"
 #include "platform/system.h"
@@ -217,4 +218,18 @@ TEST(BatchDeathTest, AStopHeldThroughACompletedStepEndsNothing) {
 #endif
 
 }  // namespace
+// The sentence for memory that is short, for one run and for several
+// workers: the subject and its verb agree.
+TEST(Batch, MemoryShortfallSaysWhatNeedsHowMuch) {
+  experiment::BatchOptions options;
+  options.lattice = {4096, 4096};
+  const std::optional<std::string> one = MemoryShortfall(options, 1, 1000);
+  ASSERT_TRUE(one.has_value());
+  EXPECT_NE(one->find("not enough memory: a run on 4096 x 4096 sites needs about"), std::string::npos) << *one;
+  options.runs = 100;
+  const std::optional<std::string> many = MemoryShortfall(options, 8, 1000);
+  ASSERT_TRUE(many.has_value());
+  EXPECT_NE(many->find("8 workers on 4096 x 4096 sites need about"), std::string::npos) << *many;
+}
+
 }  // namespace vellamir::batch
