@@ -6,9 +6,7 @@
 namespace vellamir::batch {
 
 void CsvReport::WriteHeader() {
-  std::string header = exporting::kCountsHeader;
-  header.pop_back();  // the newline, after the measures
-  out_ << header << experiment::MeasureHeader(measures_) << '\n';
+  out_ << experiment::WithColumns(exporting::kCountsHeader, experiment::MeasureHeader(measures_));
 }
 
 void CsvReport::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
@@ -16,11 +14,8 @@ void CsvReport::StepCompleted(std::int32_t timeStep, const StepCounts& counts) {
     out_ << exporting::CountsRow(timeStep, counts);
     return;
   }
-  std::string row = exporting::CountsRow(timeStep, counts);
-  row.pop_back();
-  row += experiment::MeasureColumns(MeasureValues(measures_, model_->Form(measures_.Parts(), scratch_)));
-  row += '\n';
-  out_ << row;
+  const std::vector<MeasureValue> values = MeasureValues(measures_, model_->Form(measures_.Parts(), scratch_));
+  out_ << experiment::WithColumns(exporting::CountsRow(timeStep, counts), experiment::MeasureColumns(values));
 }
 
 }  // namespace vellamir::batch

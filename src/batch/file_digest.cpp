@@ -29,16 +29,6 @@ FileDigest DigestAccumulator::Digest() const {
   return {bytes_, lines_, hex};
 }
 
-std::variant<FileDigest, std::string> DigestOf(const std::string& path, std::string_view identity) {
-  std::ifstream in(platform::PathOf(path), std::ios::binary);
-  if (!in) return std::string(std::strerror(errno));
-  DigestAccumulator digest(identity);
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) digest.Add({block, static_cast<std::size_t>(in.gcount())});
-  if (in.bad()) return std::string("cannot be read");
-  return digest.Digest();
-}
-
 DigestingBuffer::int_type DigestingBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   if (traits_type::eq_int_type(target_.sputc(traits_type::to_char_type(c)), traits_type::eof())) {

@@ -1,6 +1,6 @@
 // The size, line count and FNV-1a checksum of a shard's bytes: taken while
-// the shard writes them (DigestingBuffer), and again from the file when a
-// merge checks it (DigestOf). The checksum begins with the shard's identity
+// the shard writes them (DigestingBuffer), and again as a merge copies the
+// file (ShardSnapshot). The checksum begins with the shard's identity
 // (its record's experiment and shard), so that a record edited to claim
 // another experiment no longer matches its rows.
 #pragma once
@@ -33,10 +33,6 @@ class DigestAccumulator {
   std::uint64_t bytes_ = 0;
   std::uint64_t lines_ = 0;
 };
-
-// The digest of a file's bytes after `identity`, or the system's reason why
-// it cannot be read.
-std::variant<FileDigest, std::string> DigestOf(const std::string& path, std::string_view identity);
 
 // Passes every byte on to another stream buffer and digests those that it
 // took. A failure of the other buffer fails this one.

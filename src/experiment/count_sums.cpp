@@ -90,7 +90,7 @@ std::optional<MeasureWide> ParseWide(std::string_view text) {
 CountSums::CountSums(const MeasureSet& measures) {
   for (const std::size_t i : measures.Indices()) {
     MeasureSum sum;
-    sum.ratio = Measures()[i].value(FormCounts{}).ratio;
+    sum.ratio = IsQuotient(i);
     measures_.push_back(sum);
   }
 }

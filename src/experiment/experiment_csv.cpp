@@ -126,7 +126,7 @@ bool AreRunValues(std::string_view text, std::uint64_t sites, const MeasureSet& 
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const std::string_view field = NextField(text, last);
     if (last != (i + 1 == chosen.size())) return false;
-    const bool ratio = Measures()[chosen[i]].value(FormCounts{}).ratio;
+    const bool ratio = IsQuotient(chosen[i]);
     const std::optional<std::uint64_t> value = ratio ? QuotientWholePart(field) : PlainDecimal(field);
     if (!value || *value > largest) return false;
   }

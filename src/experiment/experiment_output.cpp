@@ -31,13 +31,10 @@ void ExperimentOutput::Add(const PlannedRun& run, const RunSteps& steps) {
     std::string rows;
     for (std::size_t step = 0; step < counts.size(); ++step) {
       rows += prefix;
-      rows += exporting::CountsRow(static_cast<std::int64_t>(step) + 1, counts[step]);
-      if (steps.measuresPerStep != 0) {
-        rows.pop_back();  // the newline, after the measures
-        const auto first = steps.measures.begin() + static_cast<std::ptrdiff_t>(step * steps.measuresPerStep);
-        rows += MeasureColumns({first, first + static_cast<std::ptrdiff_t>(steps.measuresPerStep)});
-        rows += '\n';
-      }
+      const std::span<const MeasureValue> measures =
+          std::span<const MeasureValue>(steps.measures).subspan(step * steps.measuresPerStep, steps.measuresPerStep);
+      rows += WithColumns(exporting::CountsRow(static_cast<std::int64_t>(step) + 1, counts[step]),
+                          MeasureColumns(measures));
     }
     out_ << rows;
     return;

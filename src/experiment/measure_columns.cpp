@@ -13,13 +13,20 @@ std::string MeasureHeader(const MeasureSet& measures) {
   return header;
 }
 
-std::string MeasureColumns(const std::vector<MeasureValue>& values) {
+std::string MeasureColumns(std::span<const MeasureValue> values) {
   std::string columns;
   for (const MeasureValue& value : values) {
     columns += ',';
     columns += value.ratio ? RoundTrip(value.AsDouble()) : std::to_string(value.numerator);
   }
   return columns;
+}
+
+std::string WithColumns(std::string line, const std::string& columns) {
+  if (columns.empty()) return line;
+  const bool newline = !line.empty() && line.back() == '\n';
+  line.insert(newline ? line.size() - 1 : line.size(), columns);
+  return line;
 }
 
 }  // namespace vellamir::experiment

@@ -3,6 +3,7 @@
 // shortest text that reads back as its double).
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ namespace vellamir::experiment {
 // ",births,like_share" for these measures; empty for none.
 std::string MeasureHeader(const MeasureSet& measures);
 // ",12,0.5" for these values; empty for none.
-std::string MeasureColumns(const std::vector<MeasureValue>& values);
+std::string MeasureColumns(std::span<const MeasureValue> values);
+// A CSV line (header or row, ending in its newline) with `columns` put in
+// before the newline: the counts' line with the measures' after them.
+std::string WithColumns(std::string line, const std::string& columns);
 
 }  // namespace vellamir::experiment

@@ -1,7 +1,5 @@
 #include "experiment/plot_samples.h"
 
-#include <algorithm>
-
 namespace vellamir::experiment {
 
 std::optional<HeatmapQuantity> HeatmapQuantityOf(const BatchOptions& options) {
@@ -11,9 +9,7 @@ std::optional<HeatmapQuantity> HeatmapQuantityOf(const BatchOptions& options) {
   }
   const std::optional<std::size_t> row = FindMeasure(name);
   if (!row || !options.measures.Contains(*row)) return std::nullopt;
-  const std::vector<std::size_t> summed = options.measures.Indices();
-  const auto index = static_cast<std::size_t>(std::find(summed.begin(), summed.end(), *row) - summed.begin());
-  return HeatmapQuantity{true, index, name};
+  return HeatmapQuantity{true, options.measures.PositionOf(*row), name};
 }
 
 PlotSamples::PlotSamples(const BatchOptions& options)
@@ -21,9 +17,7 @@ PlotSamples::PlotSamples(const BatchOptions& options)
   if (options.heatmap && options.vary.size() == 2) heatmap_ = HeatmapQuantityOf(options);
   if (options.plotMeasure && options.measures.Contains(*options.plotMeasure)) {
     measure_ = Measures()[*options.plotMeasure].name;
-    const std::vector<std::size_t> summed = options.measures.Indices();
-    measureIndex_ =
-        static_cast<std::size_t>(std::find(summed.begin(), summed.end(), *options.plotMeasure) - summed.begin());
+    measureIndex_ = options.measures.PositionOf(*options.plotMeasure);
   }
 }
 

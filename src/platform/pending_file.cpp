@@ -102,10 +102,6 @@ FileLock::~FileLock() {
   if (handle_ != kNoLock) GiveBackLock(handle_, path_);
 }
 
-void RemoveRegularFile(const std::string& path) {
-  if (StatusOf(path).regular) Remove(path);
-}
-
 PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
   const FileStatus status = StatusOf(target_);
   if (status.error != 0) {

@@ -116,8 +116,4 @@ std::string NotARegularFile(const std::string& path);
 // /dev/stdout): something written in place, never a file to be replaced.
 bool NamesStreamOrDevice(const std::string& path);
 
-// Removes the file `path` names when it is there and a regular file (an
-// output's earlier companion, before a commit replaces the output).
-void RemoveRegularFile(const std::string& path);
-
 }  // namespace vellamir::platform

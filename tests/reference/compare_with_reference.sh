@@ -27,7 +27,7 @@ for case in "${cases[@]}"; do
     extra=()
     [[ "$measures" == 1 ]] && extra=(--measure all)
     "${batch[@]}" "${options[@]}" "${extra[@]}" >"$work/batch.csv"
-    python3 "$here/growth_reference.py" $case "$measures" >"$work/reference.csv"
+    /usr/bin/python3 "$here/growth_reference.py" $case "$measures" >"$work/reference.csv"
     if ! cmp -s "$work/batch.csv" "$work/reference.csv"; then
       echo "differs from the reference: $case (measures: $measures)" >&2
       diff "$work/batch.csv" "$work/reference.csv" | head -n 10 >&2
@@ -42,7 +42,7 @@ echo "${#cases[@]} cases match the reference, without and with every measure"
 experiment=(--seed 4 --runs 7 --steps 30 --vary probab=40,90 --aging --death 9 --measure all --lattice 33x27)
 "${batch[@]}" "${experiment[@]}" >"$work/runs.csv"
 "${batch[@]}" "${experiment[@]}" --summary >"$work/summary.csv"
-python3 "$here/summary_of_runs.py" <"$work/runs.csv" >"$work/summary_reference.csv"
+/usr/bin/python3 "$here/summary_of_runs.py" <"$work/runs.csv" >"$work/summary_reference.csv"
 if ! cmp -s "$work/summary.csv" "$work/summary_reference.csv"; then
   echo "the summary differs from the one of its runs' rows" >&2
   diff "$work/summary.csv" "$work/summary_reference.csv" | head -n 10 >&2

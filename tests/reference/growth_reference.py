@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """An independent, deliberately plain implementation of the growth model.
 
 It follows the model's rules step by step with exact rational arithmetic,

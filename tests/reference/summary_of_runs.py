@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The summary of an experiment's per-run rows, computed independently.
 
 Reads vellamir-batch's per-run CSV (with any measures) on standard input and

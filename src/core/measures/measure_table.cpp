@@ -77,6 +77,12 @@ std::vector<std::size_t> MeasureSet::Indices() const {
   return indices;
 }
 
+std::size_t MeasureSet::PositionOf(std::size_t index) const {
+  std::size_t position = 0;
+  for (std::size_t i = 0; i < index; ++i) position += chosen_.test(i) ? 1U : 0U;
+  return position;
+}
+
 unsigned MeasureSet::Parts() const {
   unsigned parts = 0;
   for (const std::size_t i : Indices()) parts |= Measures()[i].parts;
@@ -115,14 +121,7 @@ std::optional<std::string> AddMeasures(std::string_view list, MeasureSet& set) {
   }
 }
 
-std::string MeasureNames() {
-  std::string names;
-  for (const Measure& measure : Measures()) {
-    if (!names.empty()) names += ", ";
-    names += measure.name;
-  }
-  return names;
-}
+bool IsQuotient(std::size_t index) { return Measures()[index].value(FormCounts{}).ratio; }
 
 std::vector<MeasureValue> MeasureValues(const MeasureSet& set, const FormCounts& counts) {
   std::vector<MeasureValue> values;

@@ -56,6 +56,9 @@ class MeasureSet {
   std::size_t Size() const { return chosen_.count(); }
   // The indices chosen, in table order.
   std::vector<std::size_t> Indices() const;
+  // The place of the chosen row `index` among the chosen ones (the column
+  // its values take, counted from 0).
+  std::size_t PositionOf(std::size_t index) const;
   // The FormPart bits the chosen measures need.
   unsigned Parts() const;
   // "frontier,like_share": the names, in table order.
@@ -73,8 +76,9 @@ std::optional<std::string> AddMeasures(std::string_view list, MeasureSet& set);
 // The row of the measure of this name; none when there is none.
 std::optional<std::size_t> FindMeasure(std::string_view name);
 
-// "births, deaths, ..., max_radius2": every name, for help texts and errors.
-std::string MeasureNames();
+// Whether the measure of row `index` is a quotient (summed as its double)
+// rather than an integer.
+bool IsQuotient(std::size_t index);
 
 // The values of the chosen measures, in table order.
 std::vector<MeasureValue> MeasureValues(const MeasureSet& set, const FormCounts& counts);
